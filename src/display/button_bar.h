@@ -1,0 +1,21 @@
+// The button bar along the bottom of the main window, and the pointer commands it gives.
+#pragma once
+
+#include <cstdint>
+
+struct MouseRegisters {
+  uint16_t function, buttons, x, y;
+};
+
+extern uint16_t PointerCol;
+extern uint16_t PointerRow;
+extern MouseRegisters PointerRegs;
+
+inline constexpr int16_t Raised = 1;
+inline constexpr int16_t Pressed = 0;
+
+void DrawButton(int16_t index, int16_t raised);
+void RaiseAllButtons();
+void DrawButtonBar();
+void PollPointer();
+void ResetPointerCell();

@@ -1,0 +1,44 @@
+#include "platform/console.h"
+
+#include "platform/host.h"
+#include "platform/platform.h"
+
+bool KeyPressed() {
+  if (Keys().Empty()) PollInput();
+  return !Keys().Empty();
+}
+
+uint8_t ReadKey() {
+  while (Keys().Empty()) PollInput();
+  NoteActivity();
+  return Keys().Pop();
+}
+
+uint8_t UpCase(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
+}
+
+void Delay(uint16_t ms) {
+  NoteActivity();
+  CurrentHost().Delay(ms);
+  // Nobody polled the mouse meanwhile: a click made and ended inside the wait is gone.
+  Mouse().Settle();
+}
+
+void Sound(uint16_t hz) {
+  NoteActivity();
+  Speaker().Set(CurrentHost().Clock(), hz);
+}
+
+void NoSound() { Sound(0); }
+
+void ConsoleWrite(std::string_view text) { CurrentHost().ConsoleWrite(text); }
+
+void ConsoleWriteLine(std::string_view text) {
+  CurrentHost().ConsoleWrite(text);
+  CurrentHost().ConsoleWrite("\n");
+}
+
+void ConsoleReadLine() { CurrentHost().ConsoleReadLine(); }
+
+void Halt(int code) { throw ProgramExit{code}; }

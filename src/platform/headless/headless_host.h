@@ -1,0 +1,110 @@
+// The test host: the game in virtual time. Delay moves the clock at once; a poll that finds
+// nothing jumps it to the next scripted event; when the script is used up and the game waits for
+// input, the run ends with ScriptExhausted. It records every delay and tone, and screen snapshots.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/tone_timeline.h"
+
+// Thrown when the game waits for input that the script no longer has.
+struct ScriptExhausted {
+  int64_t time_ms;
+};
+
+class HeadlessHost : public Host {
+ public:
+  struct DelayRecord {
+    int64_t start_ms;
+    uint16_t ms;
+    bool operator==(const DelayRecord&) const = default;
+  };
+  struct Snapshot {
+    int64_t time_ms;
+    Framebuffer pixels;
+    bool pointer_visible;
+    int pointer_x, pointer_y;
+  };
+
+  HeadlessHost();
+  ~HeadlessHost() override;
+
+  // The script, in virtual milliseconds. Events at one time are taken in the order given.
+  void Key(int64_t at_ms, uint8_t code);        // one plain code ("a", 27, 13, Ctrl+B = 2 ...)
+  void Text(int64_t at_ms, std::string_view s);  // one key per character, all at that time
+  void Extended(int64_t at_ms, uint8_t scan);   // 0 then scan: F1 is 59, PgDn 81
+  void Move(int64_t at_ms, int x, int y);
+  void Press(int64_t at_ms, int x, int y, uint16_t button = 1);
+  void Release(int64_t at_ms, int x, int y, uint16_t button = 1);
+  void Click(int64_t at_ms, int x, int y);  // press and release at the same instant
+  void FocusLost(int64_t at_ms);            // every held button lets go
+  void CloseRequest(int64_t at_ms);         // the desktop's close button: the run ends, code 0
+
+  // Start-up conditions.
+  void SetDetection(int16_t driver, int16_t mode);
+  void FailOpen(std::string why);
+  void ConsoleInput(std::string line);
+
+  // Snapshots of the screen as the player sees it at these times: after everything that happens
+  // at that instant, since game code takes no virtual time between its waits.
+  void SnapshotAt(int64_t at_ms);
+  // Also keep a snapshot each time the game goes idle with a changed screen.
+  void RecordIdleFrames(bool on) { record_idle_frames_ = on; }
+
+  // What was recorded.
+  int64_t NowMs() const { return now_us_ / 1000; }
+  const std::vector<DelayRecord>& Delays() const { return delays_; }
+  const std::vector<Snapshot>& Snapshots() const { return snapshots_; }
+  const Snapshot* SnapshotFor(int64_t at_ms) const;
+  const std::string& ConsoleOutput() const { return console_output_; }
+  int LinesRead() const { return lines_read_; }
+  bool ScreenOpen() const { return screen_open_; }
+
+  // Host.
+  int64_t Clock() override { return now_us_; }
+  void Delay(uint16_t ms) override;
+  void Pump(bool idle) override;
+  uint32_t TimeOfDaySeed() override;
+  void Detect(int16_t& driver, int16_t& mode) override;
+  bool OpenScreen(std::string& why) override;
+  void CloseScreen() override;
+  void ConsoleWrite(std::string_view text) override;
+  void ConsoleReadLine() override;
+
+ private:
+  enum class Kind { Key, Move, Press, Release, FocusLost, Close };
+  struct Event {
+    int64_t time_ms;
+    Kind kind;
+    uint8_t code;
+    bool extended;
+    int x, y;
+    uint16_t button;
+  };
+  void Add(Event event);
+  void TakeSnapshotsBefore(int64_t until_ms);
+  bool DeliverUntil(int64_t until_ms);
+  void Deliver(const Event& event);
+  void Capture(int64_t time_ms);
+
+  int64_t now_us_ = 0;
+  std::deque<Event> script_;
+  std::vector<int64_t> snapshot_times_;
+  std::vector<Snapshot> snapshots_;
+  bool record_idle_frames_ = false;
+  uint64_t last_idle_generation_ = ~uint64_t{0};
+  std::vector<DelayRecord> delays_;
+  int16_t driver_ = VGA, mode_ = VGAHi;
+  bool fail_open_ = false;
+  std::string fail_why_;
+  bool screen_open_ = false;
+  std::deque<std::string> console_input_;
+  std::string console_output_;
+  int lines_read_ = 0;
+};

@@ -1,0 +1,102 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/random.h"
+
+namespace {
+
+struct PlatformState {
+  KeyQueue keys;
+  MouseDriver mouse;
+  ToneTimeline speaker;
+  Pcg32 generator;
+  std::deque<uint16_t> scripted_random;
+  uint64_t activity = 0;
+  // What the previous poll saw, to tell a poll loop that changes nothing.
+  uint64_t polled_activity = ~uint64_t{0};
+  uint64_t polled_generation = 0;
+  bool polled_visible = false;
+};
+
+PlatformState& State() {
+  static PlatformState state;
+  return state;
+}
+
+Host* current_host = nullptr;
+
+}  // namespace
+
+KeyQueue& Keys() { return State().keys; }
+MouseDriver& Mouse() { return State().mouse; }
+ToneTimeline& Speaker() { return State().speaker; }
+
+void SetHost(Host* host) { current_host = host; }
+
+Host& CurrentHost() {
+  if (current_host == nullptr) {
+    std::fputs("corvane: no host installed\n", stderr);
+    std::abort();
+  }
+  return *current_host;
+}
+
+void NoteActivity() { ++State().activity; }
+
+void PollInput() {
+  PlatformState& s = State();
+  const bool idle = s.activity == s.polled_activity && FrameGeneration() == s.polled_generation &&
+                    s.mouse.PointerVisible() == s.polled_visible;
+  s.polled_activity = s.activity;
+  s.polled_generation = FrameGeneration();
+  s.polled_visible = s.mouse.PointerVisible();
+  CurrentHost().Pump(idle);
+}
+
+void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
+  MouseDriver& mouse = State().mouse;
+  if (ax == 3) {
+    if (!mouse.ChangesPending()) PollInput();
+    const uint16_t buttons = mouse.ReportedButtons();
+    const int x = mouse.ReportedX(), y = mouse.ReportedY();
+    mouse.Interrupt(ax, bx, cx, dx);
+    if (mouse.ReportedButtons() != buttons || mouse.ReportedX() != x || mouse.ReportedY() != y) {
+      NoteActivity();
+    }
+    return;
+  }
+  mouse.Interrupt(ax, bx, cx, dx);
+}
+
+void ScriptRandom(std::vector<uint16_t> values) {
+  State().scripted_random.assign(values.begin(), values.end());
+}
+
+void ResetPlatform() {
+  PlatformState& s = State();
+  s.keys.Clear();
+  s.mouse.Reset();
+  s.speaker.Clear();
+  s.generator = Pcg32();
+  s.scripted_random.clear();
+  s.activity = 0;
+  s.polled_activity = ~uint64_t{0};
+}
+
+uint16_t Random(uint16_t n) {
+  PlatformState& s = State();
+  if (!s.scripted_random.empty()) {
+    const uint16_t value = s.scripted_random.front();
+    s.scripted_random.pop_front();
+    return n == 0 ? 0 : static_cast<uint16_t>(value % n);
+  }
+  return static_cast<uint16_t>(s.generator.Below(n));
+}
+
+void Randomize() { State().generator.Seed(CurrentHost().TimeOfDaySeed()); }

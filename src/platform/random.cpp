@@ -1,0 +1,26 @@
+#include "platform/random.h"
+
+void Pcg32::Seed(uint64_t seed) {
+  state_ = 0;
+  Next();
+  state_ += seed;
+  Next();
+}
+
+uint32_t Pcg32::Next() {
+  const uint64_t old = state_;
+  state_ = old * Multiplier + Increment;
+  const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+  const auto rot = static_cast<uint32_t>(old >> 59u);
+  return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+uint32_t Pcg32::Below(uint32_t n) {
+  if (n == 0) return 0;
+  // Values below 2^32 mod n would make the low results likelier; draw again.
+  const uint32_t threshold = (0u - n) % n;
+  for (;;) {
+    const uint32_t r = Next();
+    if (r >= threshold) return r % n;
+  }
+}

@@ -1,0 +1,33 @@
+// The speaker as a timeline of frequency changes stamped with the game clock. The game writes it
+// through Sound and NoSound; an audio renderer reads it from another thread. A Sound at the
+// frequency already sounding is no change.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+struct ToneChange {
+  int64_t time_us;  // game clock
+  uint16_t hz;      // 0: speaker off
+  bool operator==(const ToneChange&) const = default;
+};
+
+class ToneTimeline {
+ public:
+  void Set(int64_t time_us, uint16_t hz);
+  // Removes and returns every change stamped before `until_us`, in order.
+  std::vector<ToneChange> TakeUntil(int64_t until_us);
+  // Everything recorded since the last Clear, for logs and tests (unless KeepHistory(false)).
+  std::vector<ToneChange> History() const;
+  void KeepHistory(bool on);
+  uint16_t Current() const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<ToneChange> pending_;
+  std::vector<ToneChange> history_;
+  uint16_t current_ = 0;
+  bool keep_history_ = true;
+};

@@ -1,0 +1,84 @@
+// The mouse driver: hide level, ordered button changes, positions.
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "support/headless_test.h"
+
+namespace {
+struct Report {
+  uint16_t buttons, x, y;
+  bool operator==(const Report&) const = default;
+};
+
+Report Function3() {
+  uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  MouseInterrupt(ax, bx, cx, dx);
+  return {bx, cx, dx};
+}
+
+void Function(uint16_t number) {
+  uint16_t ax = number, bx = 0, cx = 0, dx = 0;
+  MouseInterrupt(ax, bx, cx, dx);
+}
+}  // namespace
+
+using MouseDriverTest = HeadlessTest;
+
+TEST_F(MouseDriverTest, HideLevelStartsHiddenAndNests) {
+  EXPECT_FALSE(Mouse().PointerVisible());
+  Function(1);
+  EXPECT_TRUE(Mouse().PointerVisible());
+  Function(1);  // never above visible
+  Function(2);
+  EXPECT_FALSE(Mouse().PointerVisible());
+  Function(1);
+  EXPECT_TRUE(Mouse().PointerVisible());
+  Function(2);
+  Function(2);
+  Function(1);
+  EXPECT_FALSE(Mouse().PointerVisible());  // two hides need two shows
+  Function(1);
+  EXPECT_TRUE(Mouse().PointerVisible());
+}
+
+TEST_F(MouseDriverTest, AFastClickIsSeenDownThenUpAtItsPositions) {
+  host.Click(10, 100, 200);
+  host.Move(10, 300, 400);
+  EXPECT_EQ(Function3(), (Report{1, 100, 200}));
+  EXPECT_EQ(Function3(), (Report{0, 100, 200}));
+  EXPECT_EQ(Function3(), (Report{0, 300, 400}));
+}
+
+TEST_F(MouseDriverTest, MovesWhileHeldAreReportedInOrderWithTheRelease) {
+  Mouse().Press(LeftButton, 10, 10);
+  Mouse().Move(20, 20);
+  Mouse().Move(30, 30);  // only the last of a run of moves matters
+  Mouse().Release(LeftButton, 40, 40);
+  Mouse().Press(RightButton, 50, 50);
+  EXPECT_EQ(Function3(), (Report{1, 10, 10}));
+  EXPECT_EQ(Function3(), (Report{1, 30, 30}));
+  EXPECT_EQ(Function3(), (Report{0, 40, 40}));
+  EXPECT_EQ(Function3(), (Report{2, 50, 50}));
+}
+
+TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {
+  Mouse().Move(-20, 900);
+  EXPECT_EQ(Function3(), (Report{0, 0, 479}));
+  Mouse().Move(5000, -1);
+  EXPECT_EQ(Function3(), (Report{0, 639, 0}));
+}
+
+TEST_F(MouseDriverTest, LostFocusReleasesAHeldButton) {
+  host.Press(10, 50, 60);
+  host.FocusLost(20);
+  EXPECT_EQ(Function3(), (Report{1, 50, 60}));
+  EXPECT_EQ(Function3(), (Report{0, 50, 60}));
+}
+
+TEST_F(MouseDriverTest, AClickInsideADelayIsLost) {
+  host.Click(30, 100, 100);
+  host.Press(60, 200, 200);
+  Delay(100);
+  EXPECT_EQ(Function3(), (Report{1, 200, 200}));  // only the state after the wait
+  EXPECT_FALSE(Mouse().ChangesPending());
+}

@@ -1,0 +1,35 @@
+// A fixture for tests that run game code on the headless host: platform and graphics reset, the
+// host installed and the screen opened as start-up opens it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_host.h"
+#include "platform/platform.h"
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Registers the built-in images and opens the screen, as StartGraphics does.
+  void OpenScreen();
+  // Runs `body` until the script is used up; returns the exit code when the program ended, or
+  // -1 when the script ran out first.
+  template <typename F>
+  int RunUntilScriptEnds(F body) {
+    try {
+      body();
+    } catch (const ScriptExhausted&) {
+      return -1;
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    }
+    return -2;
+  }
+  // Every tone change since the reset, stamped in game microseconds.
+  std::vector<ToneChange> Tones() const { return Speaker().History(); }
+
+  HeadlessHost host;
+};
