@@ -1,0 +1,168 @@
+"""Drives the real game in a private X server, as a player would: keys and clicks through xdotool,
+screenshots of the window mapped back to the game's 16 colours, and the exit code at the end."""
+
+import io
+import os
+import subprocess
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+WIDTH, HEIGHT = 640, 480
+TITLE = "Corvane Version 3"
+
+
+def to_indices(rgb):
+    """An H x W x 3 picture as colour indices; -1 where a pixel is none of the 16 colours."""
+    packed = (rgb[..., 0].astype(np.int64) << 16) | (rgb[..., 1].astype(np.int64) << 8) | rgb[..., 2]
+    out = np.full(packed.shape, -1, dtype=np.int16)
+    for index, colour in enumerate(PALETTE):
+        out[packed == colour] = index
+    return out
+
+
+class XServer:
+    def __init__(self, width=800, height=600):
+        # Xvfb picks a free display itself and writes its number to the pipe.
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Game:
+    """The real program in the X server, its window found and its screen read."""
+
+    def __init__(self, binary, xserver, audio="dummy", extra_env=None):
+        self.x = xserver
+        env = dict(xserver.env, SDL_AUDIODRIVER=audio)
+        env.update(extra_env or {})
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=self.stderr)
+        found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE)
+        self.window = found.stdout.split()[0]
+
+    def screen(self):
+        """The window's 640 x 480 game pixels as colour indices (the window may be scaled)."""
+        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.x.env,
+                              capture_output=True, check=True).stdout
+        picture = np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+        x, y, w, h = self.geometry()
+        scale = min(w // WIDTH, h // HEIGHT)
+        left = x + (w - WIDTH * scale) // 2
+        top = y + (h - HEIGHT * scale) // 2
+        crop = picture[top:top + HEIGHT * scale:scale, left:left + WIDTH * scale:scale]
+        return to_indices(crop)
+
+    def geometry(self):
+        out = self.x.run("xdotool", "getwindowgeometry", "--shell", self.window).stdout
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def wait_for(self, predicate, timeout=10.0, what="the expected screen"):
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen()
+            if predicate(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(0.1)
+
+    def key(self, *names):
+        self.x.run("xdotool", "key", "--window", self.window, *names)
+
+    def to_screen(self, gx, gy):
+        x, y, w, h = self.geometry()
+        scale = min(w // WIDTH, h // HEIGHT)
+        return (x + (w - WIDTH * scale) // 2 + gx * scale + scale // 2,
+                y + (h - HEIGHT * scale) // 2 + gy * scale + scale // 2)
+
+    def move(self, gx, gy):
+        sx, sy = self.to_screen(gx, gy)
+        self.x.run("xdotool", "mousemove", str(sx), str(sy))
+
+    def click(self, gx, gy):
+        self.move(gx, gy)
+        self.x.run("xdotool", "click", "1")
+
+    def wait_exit(self, timeout=10.0):
+        return self.process.wait(timeout=timeout)
+
+    def error_output(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def replay(replay_binary, script_text, shots):
+    """Frames of the headless host for a script: {name: indices}."""
+    with tempfile.TemporaryDirectory() as out:
+        script = os.path.join(out, "script.txt")
+        with open(script, "w") as f:
+            f.write(script_text)
+        subprocess.run([replay_binary, script, out], check=True, capture_output=True)
+        return {name: np.asarray(Image.open(os.path.join(out, name))) for name in shots}
+
+
+STAR_AREA = (slice(30, 450), slice(13, 613))
+
+
+def differences_outside_stars(real, expected, pointer=None):
+    """Pixels that differ where no star can fall, and the count of stars the real screen shows
+    where the expected frame is black."""
+    differ = real != expected
+    if pointer is not None:
+        px, py = pointer
+        differ[py:py + 20, px:px + 14] = False
+    stars = np.zeros_like(differ)
+    stars[STAR_AREA] = True
+    fixed_differences = np.argwhere(differ & ~stars)
+    star_pixels = differ & stars & (real > 0) & (expected == 0)
+    swapped = differ & stars & ~((real > 0) & (expected == 0)) & ~((real == 0) & (expected > 0))
+    return fixed_differences, int(star_pixels.sum()), np.argwhere(swapped & (real <= 0))
+
+
+def close_window(xserver, window):
+    """What the window's close button does: WM_DELETE_WINDOW sent to the window."""
+    from Xlib import X, display, protocol
+    d = display.Display(xserver.display)
+    target = d.create_resource_object("window", int(window))
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=target, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    target.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
