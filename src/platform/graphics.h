@@ -27,8 +27,11 @@ inline constexpr int16_t VGAHi = 2;
 inline constexpr int16_t GraphOk = 0;
 inline constexpr int16_t GraphNotInitialised = -1;
 inline constexpr int16_t GraphNotDetected = -2;
+inline constexpr int16_t GraphDriverNotFound = -3;
 inline constexpr int16_t GraphBadDriverImage = -4;
+inline constexpr int16_t GraphFontNotFound = -8;
 inline constexpr int16_t GraphInvalidMode = -10;
+inline constexpr int16_t GraphBadTextStyle = -11;
 inline constexpr int16_t GraphBadFontImage = -13;
 inline constexpr int16_t GraphBadFontNumber = -14;
 

@@ -16,7 +16,7 @@ ToneTimeline& Speaker();
 void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 
 // Every poll of the keyboard or the mouse comes through here. It lets the host wait for the next
-// input event only when nothing has changed since the previous poll: no pixel, no pointer
+// input event only when a few polls in a row have seen nothing change: no pixel, no pointer
 // visibility, no key read, no new mouse report, no tone and no delay. A poll loop that found
 // nothing and changed nothing would only spin until then.
 void PollInput();

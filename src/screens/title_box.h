@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// Written by each key-or-click wait of the title box and the farewell screen when it starts.
-extern uint16_t ClickBaseline;
+#include "screens/wait_and_wipe.h"
 
+// The opening box: the title, a wait, the wipe, and unless a blank answered it the credits.
 void TitleBox(std::string title);

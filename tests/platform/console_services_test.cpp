@@ -18,7 +18,7 @@ TEST(KeyQueue, HoldsFifteenKeysAndCountsAnExtendedKeyOnce) {
   EXPECT_FALSE(keys.PushExtended(60));
   for (int i = 0; i < 14; ++i) EXPECT_EQ(keys.Pop(), 'a' + i);
   EXPECT_EQ(keys.Pop(), 0);
-  EXPECT_EQ(keys.KeysWaiting(), 0u);  // the scan code still waits but is no new key
+  EXPECT_EQ(keys.KeysWaiting(), 1u);  // the extended key's scan code still waits
   EXPECT_TRUE(keys.PushKey('q'));
   EXPECT_EQ(keys.Pop(), 59);
   EXPECT_EQ(keys.Pop(), 'q');

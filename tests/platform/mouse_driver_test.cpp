@@ -42,8 +42,8 @@ TEST_F(MouseDriverTest, HideLevelStartsHiddenAndNests) {
 }
 
 TEST_F(MouseDriverTest, AFastClickIsSeenDownThenUpAtItsPositions) {
-  host.Click(10, 100, 200);
-  host.Move(10, 300, 400);
+  host.Click(0, 100, 200);
+  host.Move(0, 300, 400);
   EXPECT_EQ(Function3(), (Report{1, 100, 200}));
   EXPECT_EQ(Function3(), (Report{0, 100, 200}));
   EXPECT_EQ(Function3(), (Report{0, 300, 400}));
@@ -69,8 +69,8 @@ TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {
 }
 
 TEST_F(MouseDriverTest, LostFocusReleasesAHeldButton) {
-  host.Press(10, 50, 60);
-  host.FocusLost(20);
+  host.Press(0, 50, 60);
+  host.FocusLost(0);
   EXPECT_EQ(Function3(), (Report{1, 50, 60}));
   EXPECT_EQ(Function3(), (Report{0, 50, 60}));
 }

@@ -1,0 +1,21 @@
+#include "display/message_line.h"
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+
+namespace {
+constexpr int16_t MessageCentre = 303;
+}  // namespace
+
+void ShowMessage(std::string text) {
+  // Centred on x 303 at 6 pixels a character, the small font's mean advance.
+  const auto length = static_cast<int16_t>(text.size());
+  const auto x = static_cast<int16_t>(MessageCentre - (6 * length) / 2);
+  SetTextStyle(SmallFont, HorizDir, 0);
+  SetColor(0);
+  SetFillPattern(SolidFill, 7);
+  Bar(215, 298, 390, 311);
+  OutTextXY(x, 298, text);
+  SetTextStyle(DefaultFont, HorizDir, 0);
+}

@@ -1,0 +1,10 @@
+// The program: the game on the desktop host.
+#include "game/command_loop.h"
+#include "platform/host.h"
+#include "platform/sdl/sdl_host.h"
+
+int main() {
+  SdlHost host;
+  SetHost(&host);
+  return RunGame();
+}

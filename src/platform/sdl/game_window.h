@@ -1,0 +1,52 @@
+// The game's window: the 640 x 480 screen at a whole scale, letterboxed when resized, with the
+// mouse pointer drawn over it. A new picture goes up only when the frame or the pointer changed,
+// and no more often than the display refreshes; presenting never waits for the refresh.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameWindow {
+ public:
+  GameWindow() = default;
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window at the largest whole scale that fits the desktop. On failure says why.
+  bool Open(std::string& why);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+
+  void ToggleFullscreen();
+  // The desktop lost what was shown (exposed, resized, restored): show it again.
+  void Invalidate() { invalid_ = true; }
+  // True while a button drag holds the mouse to the window, releases outside included.
+  bool CapturesMouse() const;
+
+  // The picture shown differs from the frame and the pointer as they are now.
+  bool Stale() const;
+  // Real time from which the next picture may go up.
+  int64_t NextPresentUs() const { return last_present_us_ + refresh_us_; }
+  void Present(int64_t now_us);
+
+ private:
+  void Destroy();
+  void ConvertFrame();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> frame_;  // the framebuffer through the palette, as of frame_generation_
+  uint64_t frame_generation_ = 0;
+  // What the window shows.
+  uint64_t shown_generation_ = 0;
+  bool shown_pointer_ = false;
+  int shown_x_ = 0, shown_y_ = 0;
+  bool invalid_ = true;
+  int64_t last_present_us_ = 0;
+  int64_t refresh_us_ = 1000000 / 60;
+};

@@ -1,0 +1,32 @@
+// SIGINT and SIGTERM end the run as the desktop's close button does. Both are blocked in every
+// thread and taken by a watcher thread, which posts SDL_QUIT (so a game waiting for its next
+// event wakes at once) and marks a descriptor that a console read can watch as well.
+#pragma once
+
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+
+class QuitSignals {
+ public:
+  // Must come before SDL starts threads of its own: they inherit the blocked signals.
+  QuitSignals();
+  ~QuitSignals();
+  QuitSignals(const QuitSignals&) = delete;
+  QuitSignals& operator=(const QuitSignals&) = delete;
+
+  bool Received() const { return received_; }
+  // Readable once a signal has come.
+  int WakeDescriptor() const { return pipe_[0]; }
+
+ private:
+  void Watch();
+
+  sigset_t signals_{};
+  sigset_t previous_{};
+  std::atomic<bool> received_{false};
+  std::atomic<bool> stopping_{false};
+  int pipe_[2] = {-1, -1};
+  std::thread watcher_;
+};

@@ -1,0 +1,61 @@
+// The desktop host: the game in an SDL window, in real time. The game clock moves by exactly the
+// delays the game asks for (catching up with real time only when it has fallen far behind, and
+// whenever the game waits for input), so tones and animations keep their lengths; while the game
+// polls and nothing changes, the host sleeps until the desktop's next event.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/quit_signals.h"
+#include "platform/sdl/speaker_output.h"
+
+class SdlHost : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  int64_t Clock() override { return game_us_; }
+  void Delay(uint16_t ms) override;
+  void Pump(bool idle) override;
+  uint32_t TimeOfDaySeed() override;
+  void Detect(int16_t& driver, int16_t& mode) override;
+  bool OpenScreen(std::string& why) override;
+  void CloseScreen() override;
+  void ConsoleWrite(std::string_view text) override;
+  void ConsoleReadLine() override;
+
+ private:
+  int64_t RealUs() const;
+  void WaitUntil(int64_t deadline_us);
+  // Takes every pending desktop event; true when any of them was input for the game.
+  bool TakeEvents();
+  bool TakeEvent(const SDL_Event& event);
+  bool TakeWindowEvent(const SDL_WindowEvent& event);
+  bool TakeKeyDown(const SDL_KeyboardEvent& event);
+  bool TakeText(const char* text);
+  bool TakeButton(const SDL_MouseButtonEvent& event);
+  void PresentIfDue();
+  // How long an idle wait may last: until the next picture is due or the speaker can rest, or
+  // for ever when neither is waited for.
+  int IdleTimeoutMs();
+  bool StartVideo(std::string& why);
+  void ReportNoGraphics(std::string_view why);
+
+  QuitSignals quit_signals_;  // first: SDL's threads must inherit the blocked signals
+  std::chrono::steady_clock::time_point origin_;
+  int64_t game_us_ = 0;
+  GameWindow window_;
+  SpeakerOutput speaker_;
+  bool video_started_ = false;
+  bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
+  bool reported_ = false;
+};

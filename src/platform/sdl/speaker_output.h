@@ -1,0 +1,36 @@
+// The PC speaker on the desktop's sound device: an SDL audio stream rendered from the tone
+// timeline. Without a device the game runs on silent, and one line on the standard error says so.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+
+#include "platform/square_wave.h"
+
+class SpeakerOutput {
+ public:
+  // `origin` is real time zero of the game clock.
+  explicit SpeakerOutput(std::chrono::steady_clock::time_point origin) : origin_(origin) {}
+  ~SpeakerOutput();
+  SpeakerOutput(const SpeakerOutput&) = delete;
+  SpeakerOutput& operator=(const SpeakerOutput&) = delete;
+
+  void Open();
+  void Close();
+  // Before the game waits for input: once the speaker has been silent a while, the audio thread
+  // is held on the device's lock, so an idle game costs nothing (a paused SDL device still wakes
+  // for every buffer). Returns -1 when held or absent, else how many milliseconds to ask again in.
+  int Rest();
+  // After the game may have started a tone: a held audio thread runs again.
+  void Wake();
+
+ private:
+  static void Render(void* self, Uint8* stream, int length);
+
+  std::chrono::steady_clock::time_point origin_;
+  SDL_AudioDeviceID device_ = 0;
+  bool held_ = false;
+  std::optional<SpeakerStream> stream_;
+};

@@ -1,0 +1,188 @@
+// One pass of the command loop at a time: dispatch, the tail's bet message and the won game.
+#include "game/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "display/button_bar.h"
+#include "display/machine_face.h"
+#include "display/message_line.h"
+#include "display/screen_checks.h"
+#include "game/game_state.h"
+#include "game/purse.h"
+#include "support/headless_test.h"
+
+namespace {
+
+constexpr int ButtonX[] = {12, 85, 165, 247, 329, 411, 497};
+constexpr int ButtonWidth[] = {69, 76, 78, 78, 78, 82, 120};
+
+class CommandPass : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    OpenScreen();
+    DrawButtonBar();
+    ResetPointerCell();
+    Command = NoCommand;
+    QuitRequested = false;
+    Reels = {Spade, Spade, Spade, Spade};
+    DrawMachine();
+    ChangeBet(0);
+  }
+  // Runs passes until the keys typed so far are read; the last poll may find the script used up.
+  void Passes(int count) {
+    for (int pass = 0; pass < count; ++pass) RunUntilScriptEnds([] { RunCommandPass(); });
+  }
+  std::vector<uint16_t> DelayMs() const {
+    std::vector<uint16_t> ms;
+    for (const auto& delay : host.Delays()) ms.push_back(delay.ms);
+    return ms;
+  }
+  void SetPurse(int32_t hand, int32_t inserted) {
+    ShowPurse(false);
+    CoinsInHand = hand;
+    CoinsInserted = inserted;
+    ShowPurse(true);
+  }
+};
+
+struct DispatchCase {
+  const char* name;
+  int32_t hand, inserted;
+  uint8_t code;
+  bool extended;  // typed as 0 and then `code`
+  std::vector<uint16_t> delays;
+  int pressed;  // the button shown pressed during the pause, 0 for none
+  int32_t hand_after, inserted_after;
+  uint8_t command_after;
+  const char* message;  // what the message line says afterwards
+};
+
+class Dispatch : public CommandPass, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(Dispatch, RunsTheCommandOfItsCode) {
+  const DispatchCase& c = GetParam();
+  SetPurse(c.hand, c.inserted);
+  const Framebuffer before = ScreenPixels();
+  if (c.extended) {
+    host.Extended(0, c.code);
+  } else {
+    host.Key(0, c.code);
+  }
+  host.SnapshotAt(40);
+  Passes(c.extended ? 2 : 1);
+
+  EXPECT_EQ(DelayMs(), c.delays);
+  EXPECT_EQ(CoinsInHand, c.hand_after);
+  EXPECT_EQ(CoinsInserted, c.inserted_after);
+  EXPECT_EQ(Command, c.command_after);
+  EXPECT_TRUE(Mouse().PointerVisible());
+  const Framebuffer shot = ScreenPixels();
+  if (c.pressed == 0) {
+    EXPECT_EQ(shot, before);
+    return;
+  }
+  ASSERT_EQ(host.Snapshots().size(), 1u);
+  const Framebuffer& pause = host.Snapshots()[0].pixels;
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_TRUE(ShowsBevel(pause, ButtonX[i - 1], 460, ButtonWidth[i - 1], 18, i != c.pressed))
+        << "button " << i << " during the pause";
+    EXPECT_TRUE(ShowsBevel(shot, ButtonX[i - 1], 460, ButtonWidth[i - 1], 18, true))
+        << "button " << i << " afterwards";
+  }
+  EXPECT_TRUE(ShowsMessage(shot, c.message));
+  EXPECT_TRUE(ShowsPurse(shot, c.hand_after));
+}
+
+const std::vector<uint16_t> Chirp = {80, 10, 10};
+const std::vector<uint16_t> Refused = {80, 10, 600};
+const std::vector<uint16_t> Quiet = {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Dispatch,
+    ::testing::Values(
+        DispatchCase{"Bet1", 5000, 0, '1', false, Chirp, 2, 4999, 1, 1, "1 coin(s) inserted"},
+        DispatchCase{"Bet10", 5000, 0, '2', false, Chirp, 3, 4990, 10, 1, "10 coin(s) inserted"},
+        DispatchCase{"Bet100", 5000, 0, '3', false, Chirp, 4, 4900, 100, 1, "100 coin(s) inserted"},
+        DispatchCase{"BetMax", 5000, 0, '4', false, Chirp, 5, 4000, 1000, 1,
+                     "1000 coin(s) inserted"},
+        // With coins inserted the refusal is seen only during its tone; without, it stays.
+        DispatchCase{"RefusedWithABet", 5, 10, '2', false, Refused, 3, 5, 10, 1,
+                     "10 coin(s) inserted"},
+        DispatchCase{"RefusedWithoutABet", 5, 0, '2', false, Refused, 3, 5, 0, 1,
+                     "Insuficient coin"},
+        DispatchCase{"ReplayUpper", 4700, 300, 'R', false, {80}, 6, 5000, 0, 1, "Message Box"},
+        DispatchCase{"ReplayLower", 4700, 300, 'r', false, {80}, 6, 5000, 0, 1, "Message Box"},
+        DispatchCase{"InsertKey", 4700, 300, 82, true, {80}, 6, 5000, 0, 1, "Message Box"},
+        DispatchCase{"PullWithNoCoin",
+                     5000,
+                     0,
+                     ' ',
+                     false,
+                     {80, 50, 600},
+                     7,
+                     5000,
+                     0,
+                     1,
+                     "No coin(s) inserted"},
+        DispatchCase{"CtrlB", 5000, 0, 2, false, Quiet, 0, 5000, 0, 2, nullptr},
+        DispatchCase{"N", 5000, 0, 'n', false, Quiet, 0, 5000, 0, 'N', nullptr},
+        DispatchCase{"Q", 5000, 0, 'Q', false, Quiet, 0, 5000, 0, 'Q', nullptr},
+        DispatchCase{"Y", 5000, 0, 'y', false, Quiet, 0, 5000, 0, 'Y', nullptr},
+        DispatchCase{"OtherLetter", 5000, 0, 'x', false, Quiet, 0, 5000, 0, 'X', nullptr},
+        DispatchCase{"PageDown", 5000, 0, 81, true, Quiet, 0, 5000, 0, 'Q', nullptr}),
+    [](const ::testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
+
+TEST_F(CommandPass, PullWithNoCoinSoundsTheLongerWarning) {
+  host.Key(0, ' ');
+  Passes(1);
+  EXPECT_EQ(TonesAfter(Tones(), 80), (std::vector<Tone>{{0, 2000}, {50, 0}, {50, 2500}, {650, 0}}));
+}
+
+TEST_F(CommandPass, AClickOnABetButtonBetsAndAKeyInTheSamePassWins) {
+  host.Click(0, 200, 469);  // "Bet 10"
+  Passes(1);
+  EXPECT_EQ(CoinsInserted, 10);
+  host.Click(100, 200, 469);
+  host.Key(100, '3');
+  Passes(1);
+  EXPECT_EQ(CoinsInserted, 110);
+}
+
+TEST_F(CommandPass, APurseOfTwoHundredMillionWinsTheGame) {
+  SetPurse(WinningPurse, 300);
+  host.SnapshotAt(250);
+  host.Key(500, 'x');
+  Passes(1);
+  ASSERT_EQ(host.Snapshots().size(), 1u);
+  EXPECT_TRUE(ShowsMessage(host.Snapshots()[0].pixels, "* You have win this game *"));
+  EXPECT_EQ(CoinsInHand, StartingCoins);
+  EXPECT_EQ(CoinsInserted, 0);
+  EXPECT_TRUE(Tones().empty());
+  const Framebuffer shot = ScreenPixels();
+  EXPECT_TRUE(ShowsMessage(shot, "Press anykey to replay"));
+  EXPECT_TRUE(ShowsPurse(shot, StartingCoins));
+}
+
+TEST_F(CommandPass, OneCoinShortOfTheWinningPurseGoesOn) {
+  SetPurse(WinningPurse - 1, 0);
+  host.Key(0, 'x');
+  Passes(1);
+  EXPECT_EQ(CoinsInHand, WinningPurse - 1);
+  EXPECT_EQ(Command, 'X');
+  EXPECT_TRUE(ShowsMessage(ScreenPixels(), "Message Box"));
+}
+
+TEST_F(CommandPass, AFunctionKeyDismissingTheWinLeavesItsSecondCodeAsACommand) {
+  SetPurse(WinningPurse, 0);
+  host.Extended(500, '2');  // Alt+M: 0, then 50, the code of "2"
+  Passes(1);
+  EXPECT_EQ(CoinsInHand, StartingCoins - 10);
+  EXPECT_EQ(CoinsInserted, 10);
+  EXPECT_TRUE(ShowsMessage(ScreenPixels(), "10 coin(s) inserted"));
+}
+
+}  // namespace
