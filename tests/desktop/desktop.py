@@ -63,9 +63,10 @@ class Game:
         self.x = xserver
         env = dict(xserver.env, SDL_AUDIODRIVER=audio)
         env.update(extra_env or {})
+        self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=self.stderr)
+                                        stdout=self.stdout, stderr=self.stderr)
         found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE)
         self.window = found.stdout.split()[0]
 
@@ -109,21 +110,28 @@ class Game:
         sx, sy = self.to_screen(gx, gy)
         self.x.run("xdotool", "mousemove", str(sx), str(sy))
 
-    def click(self, gx, gy):
+    def click(self, gx, gy, then_aside=(636, 476)):
+        """A left click as fast as xdotool's, then the pointer out of the way of screenshots."""
         self.move(gx, gy)
         self.x.run("xdotool", "click", "1")
+        if then_aside:
+            self.move(*then_aside)
 
     def wait_exit(self, timeout=10.0):
         return self.process.wait(timeout=timeout)
 
-    def error_output(self):
+    def output(self):
+        """What the program wrote: (standard output, standard error)."""
+        self.stdout.seek(0)
         self.stderr.seek(0)
-        return self.stderr.read().decode()
+        return self.stdout.read().decode(), self.stderr.read().decode()
 
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.stdout.close()
+        self.stderr.close()
 
 
 def replay(replay_binary, script_text, shots):
@@ -166,3 +174,13 @@ def close_window(xserver, window):
     target.send_event(event, event_mask=X.NoEventMask)
     d.flush()
     d.close()
+
+
+def same_text(real, expected, region, colours=(10, 14)):
+    """Whether a region shows the expected text (pixels of those colours). Stars may lie between
+    the glyphs, so pixels of a text colour beyond the expected ones only count when they are many:
+    a text that differs lacks pixels of the expected glyphs or adds whole strokes."""
+    a, b = real[region], expected[region]
+    glyphs = np.isin(b, colours)
+    extra = np.isin(a, colours) & ~glyphs
+    return bool(np.array_equal(a[glyphs], b[glyphs])) and int(extra.sum()) <= 12

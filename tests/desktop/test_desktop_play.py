@@ -15,12 +15,17 @@ BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]
 POINTER_ASIDE = (636, 476)  # the arrow then covers only the last few pixels of the screen
 
-MAIN_SCRIPT = """
+# The headless frames are drawn without a starfield: all 2000 stars fall on the one pixel (13, 30),
+# so what the real screen shows beyond them can only be its stars.
+NO_STARS = "random " + " ".join(["0"] * 6000) + "\n"
+MAIN_SCRIPT = NO_STARS + """
 at 1000 key 32
-at 4000 shot main.png
+at 3900 shot main.png
 at 4000 key '2'
 at 6000 shot bet10.png
-"""
+at 7000 key 'r'
+""" + "".join(f"at {8000 + 1000 * n} key '1'\nat {8500 + 1000 * n} shot bet1x{n}.png\n"
+              for n in range(1, 11))
 
 
 def title_box_shown(screen):
@@ -28,13 +33,47 @@ def title_box_shown(screen):
 
 
 def main_screen_shown(screen):
-    return screen[300, 300] == 7 and screen[135, 300] == 7 and screen[465, 30] == 7
+    return screen[300, 205] == 7 and screen[135, 300] == 7 and screen[459, 15] == 7
+
+
+def credits_shown(screen):
+    return (screen[160, 300] == 7 and (screen[210:218, 210:402] == 0).any()
+            and not (screen[220:228, 247:383] == 0).any() and screen[200, 179] == 15)
+
+
+def about_box_resting(screen):
+    return (screen[150:158, 160:440] == 14).any() and (screen[290:298, 160:440] == 10).any()
+
+
+DIALOG_STRIP = (slice(152, 167), slice(405, 431))  # blue in the dialog, outside the machine
+
+
+def quit_dialog_shown(screen):
+    return (screen[DIALOG_STRIP] == 1).all() and screen[250, 190] == 7
+
+
+def quit_dialog_gone(screen):
+    # Black with a few of the wipe's dots.
+    return (screen[DIALOG_STRIP] == 0).mean() > 0.9 and screen[140, 300] == 7
+
+
+def farewell_shown(screen):
+    return screen[160, 300] == 7 and screen[15, 300] == 0 and screen[465, 30] == 0
+
+
+# Centres of what a player clicks, in game pixels.
+BUTTONS = {"Credit": (46, 469), "Bet 1": (123, 469), "Bet 10": (204, 469), "Pull Slot": (557, 469)}
+CLOSE_BOX = (610, 18)
+DIALOG_QUIT, DIALOG_CANCEL = (252, 284), (382, 284)
+PURSE = (slice(350, 358), slice(220, 420))
+MESSAGE = (slice(298, 312), slice(215, 391))
 
 
 class DesktopPlay(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.frames = desktop.replay(REPLAY, MAIN_SCRIPT, ["main.png", "bet10.png"])
+        cls.frames = desktop.replay(REPLAY, MAIN_SCRIPT, ["main.png", "bet10.png"] +
+                                    [f"bet1x{n}.png" for n in range(1, 11)])
 
     def setUp(self):
         self.x = desktop.XServer()
@@ -60,10 +99,45 @@ class DesktopPlay(unittest.TestCase):
         self.assertScreenMatches(self.game.screen(), self.frames["main.png"])
         self.game.key("2")
         expected = self.frames["bet10.png"]
-        purse = (slice(350, 358), slice(220, 420))
-        self.game.wait_for(lambda s: np.array_equal(s[purse], expected[purse]), what="4990 in hand")
+        self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE), what="4990 in hand")
         time.sleep(0.3)
         self.assertScreenMatches(self.game.screen(), expected)
+
+    def test_clicks_bet_open_the_dialog_cancel_it_and_keys_quit(self):
+        self.reach_main_screen()
+        self.game.click(*BUTTONS["Bet 10"])
+        expected = self.frames["bet10.png"]
+        self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE), what="4990 in hand")
+        self.game.click(*CLOSE_BOX)
+        self.game.wait_for(quit_dialog_shown, what="the quit dialog")
+        self.game.click(*DIALOG_CANCEL)
+        self.game.wait_for(quit_dialog_gone, what="the wipe")
+        self.game.key("Escape")
+        self.game.wait_for(quit_dialog_shown, what="the quit dialog")
+        self.game.key("y")
+        self.game.wait_for(farewell_shown, what="the farewell screen")
+        self.game.key("space")
+        self.assertEqual(self.game.wait_exit(), 0)
+        self.assertEqual(self.game.output()[0], "", "a normal run writes nothing")
+
+    def test_fast_clicks_are_never_lost(self):
+        self.reach_main_screen()
+        for count in range(1, 11):
+            self.game.click(*BUTTONS["Bet 1"])
+            expected = self.frames[f"bet1x{count}.png"]
+            self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE),
+                               what=f"{5000 - count} in hand")
+
+    def test_a_press_that_leaves_the_window_ends_when_released_outside(self):
+        self.reach_main_screen()
+        bx, by = self.game.to_screen(*BUTTONS["Bet 1"])
+        self.x.run("xdotool", "mousemove", str(bx), str(by), "mousedown", "1")
+        self.game.wait_for(lambda s: s[460, 100] == 0, what="Bet 1 drawn pressed")
+        self.x.run("xdotool", "mousemove", "790", "590", "mouseup", "1")
+        self.game.key("2")
+        expected = self.frames["bet10.png"]
+        self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE),
+                           what="the key's bet after the press ended")
 
     def test_signals_and_the_close_button_end_the_run_with_code_zero(self):
         self.reach_main_screen()
