@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "toolkit/panels.h"
+
 struct MouseRegisters {
   uint16_t function, buttons, x, y;
 };
@@ -10,9 +12,6 @@ struct MouseRegisters {
 extern uint16_t PointerCol;
 extern uint16_t PointerRow;
 extern MouseRegisters PointerRegs;
-
-inline constexpr int16_t Raised = 1;
-inline constexpr int16_t Pressed = 0;
 
 void DrawButton(int16_t index, int16_t raised);
 void RaiseAllButtons();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "display/button_bar.h"
 #include "display/message_line.h"
 #include "game/game_state.h"
 #include "platform/graphics.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "display/button_bar.h"
 #include "display/machine_face.h"
 #include "display/message_line.h"
 #include "game/game_state.h"

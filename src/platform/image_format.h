@@ -1,6 +1,6 @@
 // Our own formats for the display driver and the stroked fonts that are built into the program.
-
-
+// The build-time generator encodes them and the kernel's registration decodes them, both through
+// this one header, so the layout is written down once.
 //
 // Every image, little-endian:
 //   signature (4 bytes) · image size (u32, the whole image) · banner length (u8) · banner ·

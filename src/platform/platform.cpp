@@ -21,7 +21,9 @@ struct PlatformState {
   // What the previous poll saw, to tell a poll loop that changes nothing.
   uint64_t polled_activity = ~uint64_t{0};
   uint64_t polled_generation = 0;
+  Framebuffer polled_pixels{};
   bool polled_visible = false;
+  bool previous_poll_unchanged = false;
 };
 
 PlatformState& State() {
@@ -51,8 +53,20 @@ void NoteActivity() { ++State().activity; }
 
 void PollInput() {
   PlatformState& s = State();
-  const bool idle = s.activity == s.polled_activity && FrameGeneration() == s.polled_generation &&
-                    s.mouse.PointerVisible() == s.polled_visible;
+  // A poll loop that redraws a control in the look it already has (a pressed outline, whose
+  // corners change colour twice) leaves the screen as the previous poll saw it.
+  bool screen_changed = false;
+  if (FrameGeneration() != s.polled_generation) {
+    screen_changed = ScreenPixels() != s.polled_pixels;
+    if (screen_changed) s.polled_pixels = ScreenPixels();
+  }
+  const bool unchanged = s.activity == s.polled_activity && !screen_changed &&
+                         s.mouse.PointerVisible() == s.polled_visible;
+  // The loop may still act on what the previous poll saw (a wait that has just taken its click
+  // baseline, or a key that was already queued, ends in its next pass): it idles only when two
+  // polls in a row have seen nothing new.
+  const bool idle = unchanged && s.previous_poll_unchanged;
+  s.previous_poll_unchanged = unchanged;
   s.polled_activity = s.activity;
   s.polled_generation = FrameGeneration();
   s.polled_visible = s.mouse.PointerVisible();
@@ -87,6 +101,7 @@ void ResetPlatform() {
   s.scripted_random.clear();
   s.activity = 0;
   s.polled_activity = ~uint64_t{0};
+  s.previous_poll_unchanged = false;
 }
 
 uint16_t Random(uint16_t n) {

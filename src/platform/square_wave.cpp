@@ -134,9 +134,13 @@ bool SpeakerStream::Resting() const {
   return anchored_ && wave_.Silent() && wave_.Position() - quiet_since_ >= wave_.SampleRate() / 2;
 }
 
+// A device that takes samples faster than real time would bring each change's sample due before
+// the game has stamped it: that is put right at the first silence. One that takes them slower only
+// adds latency, put right after a long silence so that the gaps between tones keep their length.
 void SpeakerStream::Anchor(int64_t now_us) {
   const int64_t estimate = now_us - FloorDiv(wave_.Position() * MicrosPerSecond, wave_.SampleRate());
-  if (!anchored_ || (Resting() && std::abs(estimate - anchor_us_) > ResyncUs)) {
+  const int64_t drift = estimate - anchor_us_;
+  if (!anchored_ || (wave_.Silent() && drift < -ResyncUs) || (Resting() && drift > ResyncUs)) {
     anchor_us_ = estimate;
     anchored_ = true;
   }

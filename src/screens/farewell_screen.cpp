@@ -1,6 +1,5 @@
 #include "screens/farewell_screen.h"
 
-#include "display/button_bar.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

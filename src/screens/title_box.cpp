@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "display/button_bar.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

@@ -1,6 +1,5 @@
 #include "toolkit/panels.h"
 
-#include "display/button_bar.h"
 #include "platform/graphics.h"
 
 void DrawBevel(int x, int y, int w, int h, int16_t raised) {

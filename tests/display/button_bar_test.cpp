@@ -15,21 +15,8 @@
 
 namespace {
 
-struct Outline {
-  int x, width;
-  const char* label;
-  int label_x;
-};
-constexpr std::array<Outline, 7> Outlines = {{{12, 69, "Credit", 26},
-                                              {85, 76, "Bet 1", 105},
-                                              {165, 78, "Bet 10", 180},
-                                              {247, 78, "Bet 100", 258},
-                                              {329, 78, "Bet Max", 340},
-                                              {411, 82, "Replay", 425},
-                                              {497, 120, "Pull Slot", 522}}};
-
 int CentreX(int button) {
-  return Outlines[button - 1].x + Outlines[button - 1].width / 2;
+  return ButtonTable[button - 1].x + ButtonTable[button - 1].width / 2;
 }
 constexpr int BarY = 469;
 constexpr int CloseX = 610, CloseY = 18;
@@ -52,8 +39,8 @@ TEST_F(ButtonBar, DrawsTheBarSevenRaisedButtonsAndTheirLabels) {
   EXPECT_EQ(GetFillColor(), 7);
   EXPECT_EQ(Command, Before);  // SetUp's; DrawButtonBar itself left 1
   const Framebuffer shot = ScreenPixels();
-  for (const Outline& b : Outlines) {
-    EXPECT_TRUE(ShowsBevel(shot, b.x, 460, b.width, 18, true)) << b.label;
+  EXPECT_TRUE(ShowsButtonsRaisedBut(shot, 0));
+  for (const ButtonFacts& b : ButtonTable) {
     EXPECT_TRUE(ShowsText(shot, b.label_x, 465, b.label, 0, 7)) << b.label;
   }
   EXPECT_EQ(shot[458 * ScreenWidth + 10], 7);
@@ -114,14 +101,12 @@ TEST_P(Poll, EndsWithItsCommandAndButtons) {
   EXPECT_EQ(Mouse().HideLevel(), 0);
   ASSERT_EQ(host.Snapshots().size(), 1u);
   if (c.held != 0) {
-    const Outline& b = Outlines[c.held - 1];
-    EXPECT_TRUE(ShowsBevel(host.Snapshots()[0].pixels, b.x, 460, b.width, 18, false));
+    EXPECT_TRUE(ShowsButton(host.Snapshots()[0].pixels, c.held, false));
   }
   const Framebuffer shot = ScreenPixels();
   for (int i = 1; i <= 7; ++i) {
     const bool pressed = std::count(c.left_pressed.begin(), c.left_pressed.end(), i) > 0;
-    EXPECT_TRUE(ShowsBevel(shot, Outlines[i - 1].x, 460, Outlines[i - 1].width, 18, !pressed))
-        << "button " << i;
+    EXPECT_TRUE(ShowsButton(shot, i, !pressed));
   }
   EXPECT_EQ(ShowsBevel(shot, 603, 12, 14, 12, true), c.close_box_redrawn);
 }

@@ -123,6 +123,36 @@ inline ::testing::AssertionResult ShowsBevel(const Framebuffer& shot, int x, int
   return ::testing::AssertionSuccess();
 }
 
+// The seven buttons of the bar: outline x and width (top y 460, height 18), label and its x.
+struct ButtonFacts {
+  int x, width;
+  const char* label;
+  int label_x;
+};
+inline constexpr std::array<ButtonFacts, 7> ButtonTable = {{{12, 69, "Credit", 26},
+                                                            {85, 76, "Bet 1", 105},
+                                                            {165, 78, "Bet 10", 180},
+                                                            {247, 78, "Bet 100", 258},
+                                                            {329, 78, "Bet Max", 340},
+                                                            {411, 82, "Replay", 425},
+                                                            {497, 120, "Pull Slot", 522}}};
+
+// Button `index` (1 to 7) drawn raised or pressed.
+inline ::testing::AssertionResult ShowsButton(const Framebuffer& shot, int index, bool raised) {
+  const ButtonFacts& b = ButtonTable[index - 1];
+  auto result = ShowsBevel(shot, b.x, 460, b.width, 18, raised);
+  if (!result) result << " (" << b.label << ")";
+  return result;
+}
+
+// The buttons, all raised except `pressed` (0 for none).
+inline ::testing::AssertionResult ShowsButtonsRaisedBut(const Framebuffer& shot, int pressed) {
+  for (int i = 1; i <= 7; ++i) {
+    if (auto result = ShowsButton(shot, i, i != pressed); !result) return result;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Tone changes from `from` on, with times in milliseconds after `origin_ms`.
 struct Tone {
   int64_t at_ms;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int ButtonX[] = {12, 85, 165, 247, 329, 411, 497};
-constexpr int ButtonWidth[] = {69, 76, 78, 78, 78, 82, 120};
-
 class CommandPass : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -86,13 +83,8 @@ TEST_P(Dispatch, RunsTheCommandOfItsCode) {
     return;
   }
   ASSERT_EQ(host.Snapshots().size(), 1u);
-  const Framebuffer& pause = host.Snapshots()[0].pixels;
-  for (int i = 1; i <= 7; ++i) {
-    EXPECT_TRUE(ShowsBevel(pause, ButtonX[i - 1], 460, ButtonWidth[i - 1], 18, i != c.pressed))
-        << "button " << i << " during the pause";
-    EXPECT_TRUE(ShowsBevel(shot, ButtonX[i - 1], 460, ButtonWidth[i - 1], 18, true))
-        << "button " << i << " afterwards";
-  }
+  EXPECT_TRUE(ShowsButtonsRaisedBut(host.Snapshots()[0].pixels, c.pressed)) << "in the pause";
+  EXPECT_TRUE(ShowsButtonsRaisedBut(shot, 0)) << "afterwards";
   EXPECT_TRUE(ShowsMessage(shot, c.message));
   EXPECT_TRUE(ShowsPurse(shot, c.hand_after));
 }

@@ -13,16 +13,6 @@ namespace {
 
 using RunGameTest = HeadlessTest;
 
-struct Label {
-  int x, width;
-  const char* text;
-  int text_x;
-};
-constexpr Label Buttons[] = {{12, 69, "Credit", 26},      {85, 76, "Bet 1", 105},
-                             {165, 78, "Bet 10", 180},    {247, 78, "Bet 100", 258},
-                             {329, 78, "Bet Max", 340},   {411, 82, "Replay", 425},
-                             {497, 120, "Pull Slot", 522}};
-
 TEST_F(RunGameTest, MainScreenAfterStartUp) {
   // Every star lands at (262, 358), in the patch that start-up blanks under the purse.
   std::vector<uint16_t> stars;
@@ -67,9 +57,9 @@ TEST_F(RunGameTest, MainScreenAfterStartUp) {
   EXPECT_TRUE(ShowsText(shot, 332, 350, "in hand.", 10, 0));
   EXPECT_EQ(at(262, 358), 0);
 
-  for (const Label& b : Buttons) {
-    EXPECT_TRUE(ShowsBevel(shot, b.x, 460, b.width, 18, true)) << b.text;
-    EXPECT_TRUE(ShowsText(shot, b.text_x, 465, b.text, 0, 7)) << b.text;
+  EXPECT_TRUE(ShowsButtonsRaisedBut(shot, 0));
+  for (const ButtonFacts& b : ButtonTable) {
+    EXPECT_TRUE(ShowsText(shot, b.label_x, 465, b.label, 0, 7)) << b.label;
   }
 }
 
@@ -82,9 +72,7 @@ TEST_F(RunGameTest, EscAndYesEndTheRunWithExitCodeZero) {
   int code = -3;
   EXPECT_EQ(RunUntilScriptEnds([&] { code = RunGame(); }), -2);
   ASSERT_EQ(host.Snapshots().size(), 1u);
-  for (const Label& b : Buttons) {
-    EXPECT_TRUE(ShowsBevel(host.Snapshots()[0].pixels, b.x, 460, b.width, 18, true)) << b.text;
-  }
+  EXPECT_TRUE(ShowsButtonsRaisedBut(host.Snapshots()[0].pixels, 0));
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(QuitRequested);
   EXPECT_FALSE(GraphicsOpen());
@@ -108,12 +96,12 @@ TEST_P(CreditKey, OpensTheAboutBoxAtOnceWithItsButtonPressed) {
   host.SnapshotAt(3050);
   EXPECT_EQ(RunUntilScriptEnds([] { RunGame(); }), -1);
   ASSERT_EQ(host.Snapshots().size(), 1u);
-  EXPECT_TRUE(ShowsBevel(host.Snapshots()[0].pixels, 12, 460, 69, 18, false));
+  EXPECT_TRUE(ShowsButtonsRaisedBut(host.Snapshots()[0].pixels, 1));
   const auto first = std::find_if(host.Delays().begin(), host.Delays().end(),
                                   [](const auto& delay) { return delay.start_ms >= 3000; });
   ASSERT_NE(first, host.Delays().end());
-  EXPECT_NE(first->ms, 80);                                        // no pause before the box
-  EXPECT_TRUE(ShowsBevel(ScreenPixels(), 12, 460, 69, 18, true));  // raised by the tail
+  EXPECT_NE(first->ms, 80);                               // no pause before the box
+  EXPECT_TRUE(ShowsButtonsRaisedBut(ScreenPixels(), 0));  // raised by the tail
 }
 
 INSTANTIATE_TEST_SUITE_P(SemicolonAndF1, CreditKey, ::testing::Bool());

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "display/button_bar.h"
 #include "support/headless_test.h"
 #include "toolkit/panels.h"
 #include "toolkit/screen_probe.h"

@@ -1,6 +1,7 @@
 #include "platform/sdl/game_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <span>
 
@@ -98,6 +99,7 @@ void GameWindow::ConvertFrame() {
 }
 
 void GameWindow::Present(int64_t now_us) {
+  const auto started = std::chrono::steady_clock::now();
   if (frame_generation_ != FrameGeneration()) ConvertFrame();
   const MouseDriver& mouse = Mouse();
   void* locked = nullptr;
@@ -125,4 +127,9 @@ void GameWindow::Present(int64_t now_us) {
   shown_y_ = mouse.PointerY();
   invalid_ = false;
   last_present_us_ = now_us;
+  // Rises with every slow present at once, falls back slowly.
+  const int64_t cost = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+  present_cost_us_ = std::max(cost, present_cost_us_ - present_cost_us_ / 8);
 }

@@ -32,6 +32,9 @@ class GameWindow {
   // Real time from which the next picture may go up.
   int64_t NextPresentUs() const { return last_present_us_ + refresh_us_; }
   void Present(int64_t now_us);
+  // What a present has lately cost (a software renderer may take milliseconds): a Delay shows a
+  // new picture only when it has that much time left.
+  int64_t PresentCostUs() const { return present_cost_us_; }
 
  private:
   void Destroy();
@@ -49,4 +52,5 @@ class GameWindow {
   bool invalid_ = true;
   int64_t last_present_us_ = 0;
   int64_t refresh_us_ = 1000000 / 60;
+  int64_t present_cost_us_ = 0;
 };

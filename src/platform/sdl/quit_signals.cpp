@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
-#include <cstdio>
 
 QuitSignals::QuitSignals() {
   sigemptyset(&signals_);
@@ -29,7 +28,6 @@ void QuitSignals::Watch() {
   for (;;) {
     int signal_number = 0;
     if (sigwait(&signals_, &signal_number) != 0) continue;
-    fprintf(stderr, "signal %d\n", signal_number);
     if (stopping_) return;
     received_ = true;
     if (pipe_[1] >= 0) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -18,9 +19,10 @@ namespace {
 
 // Real time this far ahead of the game clock is not made up: the game was held up, not slow.
 constexpr int64_t CatchUpUs = 100000;
-// A Delay sleeps until this close to its deadline and spins the rest, for a sub-millisecond end.
-constexpr int64_t SpinUs = 1500;
+// A Delay naps until this close to its deadline and spins the rest, for a sub-millisecond end.
 constexpr int64_t WakeEarlyUs = 500;
+// Its naps are short, so that the window still answers the desktop during a long wait.
+constexpr int64_t MaxNapUs = 4000;
 
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -69,19 +71,23 @@ void SdlHost::Delay(uint16_t ms) {
   WaitUntil(game_us_);
 }
 
-// Keeps events flowing and the window painted up to the deadline: sleeping while it is far, then
-// spinning the last stretch, since a sleep may overshoot by a good part of a millisecond.
+// Keeps events flowing and the window painted up to the deadline: napping while it is far, then
+// spinning the last stretch, since a sleep may overshoot by a good part of a millisecond. A new
+// picture goes up only while there is time for it before the deadline.
 void SdlHost::WaitUntil(int64_t deadline_us) {
   for (;;) {
     TakeEvents();
-    PresentIfDue();
+    const int64_t last_present_chance = deadline_us - window_.PresentCostUs() - WakeEarlyUs;
+    if (RealUs() < last_present_chance) PresentIfDue();
     const int64_t now = RealUs();
     const int64_t left = deadline_us - now;
     if (left <= 0) return;
-    if (left <= SpinUs) continue;
-    int64_t sleep_us = left - WakeEarlyUs;
-    if (window_.Stale()) sleep_us = std::min(sleep_us, window_.NextPresentUs() - now);
-    if (sleep_us >= 1000) SDL_WaitEventTimeout(nullptr, static_cast<int>(sleep_us / 1000));
+    if (left <= WakeEarlyUs) continue;
+    int64_t nap = std::min(left - WakeEarlyUs, MaxNapUs);
+    if (window_.Stale() && window_.NextPresentUs() < last_present_chance) {
+      nap = std::min(nap, window_.NextPresentUs() - now);
+    }
+    if (nap > 0) std::this_thread::sleep_for(std::chrono::microseconds(nap));
   }
 }
 

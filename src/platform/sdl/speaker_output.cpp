@@ -10,7 +10,9 @@
 namespace {
 
 constexpr int PreferredRate = 48000;
-constexpr int PreferredBufferSamples = 512;
+// 10 ms exactly: a device that paces itself in whole milliseconds (SDL's disk writer) then keeps
+// to real time instead of running ahead of it.
+constexpr int PreferredBufferSamples = 480;
 // Beyond one buffer, the margin by which the game stamps a change before its samples are due.
 constexpr int64_t MarginUs = 25000;
 constexpr int RestRetryMs = 250;
