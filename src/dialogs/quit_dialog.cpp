@@ -49,18 +49,6 @@ void DrawControl(const Control& control, int16_t raised) {
   DrawBevel(control.x, control.y, control.w, control.h, raised);
 }
 
-void PollMouse() {
-  PointerRegs.function = 3;
-  MouseCall(PointerRegs.function, PointerRegs.buttons, PointerRegs.x, PointerRegs.y);
-}
-
-void TakePointerCell() {
-  PointerCol = PointerRegs.x / 8;
-  PointerRow = PointerRegs.y / 8;
-}
-
-bool LeftButtonAlone() { return PointerRegs.buttons == 1; }
-
 void DrawDialog() {
   SetFillPattern(SolidFill, 1);
   Bar(180, 150, 450, 168);

@@ -53,20 +53,6 @@ int HitTest() {
   return NoHit;
 }
 
-void PollMouse() {
-  PointerRegs.function = 3;
-  MouseCall(PointerRegs.function, PointerRegs.buttons, PointerRegs.x, PointerRegs.y);
-}
-
-void TakePointerCell() {
-  PointerCol = PointerRegs.x / 8;
-  PointerRow = PointerRegs.y / 8;
-}
-
-bool LeftButtonAlone() {
-  return PointerRegs.buttons == 1;
-}
-
 // While the button is held: the button under the pointer shows pressed, the close box gives Esc.
 void FollowPress() {
   while (LeftButtonAlone()) {
@@ -98,6 +84,18 @@ void FinishPress() {
 }
 
 }  // namespace
+
+void PollMouse() {
+  PointerRegs.function = 3;
+  MouseCall(PointerRegs.function, PointerRegs.buttons, PointerRegs.x, PointerRegs.y);
+}
+
+void TakePointerCell() {
+  PointerCol = PointerRegs.x / 8;
+  PointerRow = PointerRegs.y / 8;
+}
+
+bool LeftButtonAlone() { return PointerRegs.buttons == 1; }
 
 void DrawButton(int16_t index, int16_t raised) {
   HidePointer();

@@ -18,3 +18,8 @@ void RaiseAllButtons();
 void DrawButtonBar();
 void PollPointer();
 void ResetPointerCell();
+
+// The steps both pointer polls (the button bar's and the quit dialog's) take on PointerRegs.
+void PollMouse();         // function 3: buttons and position into PointerRegs
+void TakePointerCell();   // PointerCol and PointerRow from PointerRegs' position
+bool LeftButtonAlone();   // the buttons word is exactly 1
