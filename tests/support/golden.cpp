@@ -70,8 +70,11 @@ bool UpdatingGoldens() {
   }
   const std::optional<Framebuffer> golden = ReadScreenPng(golden_path);
   if (!golden) {
+    const char* why = std::filesystem::exists(golden_path)
+                          ? " is not a 640 x 480 screen of 8-bit palette indices"
+                          : " is missing";
     return ::testing::AssertionFailure()
-           << "no golden screen " << golden_path
+           << "golden " << golden_path << why
            << " (CORVANE_UPDATE_GOLDEN=1 writes it); this run's screen: "
            << WriteBesideTheBuild(name, ".actual", shot);
   }
