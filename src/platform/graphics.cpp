@@ -35,10 +35,10 @@ struct Kernel {
   bool open = false;
 };
 
-Kernel& K() {
-  static Kernel kernel;
-  return kernel;
-}
+// Constant-initialised, so that K() needs no guard and inlines into every pixel write.
+constinit Kernel kernel;
+
+Kernel& K() { return kernel; }
 
 int16_t Record(int16_t code) {
   K().result = code;

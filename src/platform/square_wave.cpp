@@ -11,14 +11,18 @@ constexpr int64_t MicrosPerSecond = 1000000;
 // How far the device's clock may wander from ours before a long silence puts it right.
 constexpr int64_t ResyncUs = 5000;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+  return -FloorDiv(-a, b);
+}
 
 // Full weight up to FadeFrom of the sample rate, then a cosine fade to nothing at BandLimit.
 double Taper(double fraction_of_rate) {
   if (fraction_of_rate <= SquareWave::FadeFrom) return 1.0;
-  const double t = (fraction_of_rate - SquareWave::FadeFrom) /
-                   (SquareWave::BandLimit - SquareWave::FadeFrom);
+  const double t =
+      (fraction_of_rate - SquareWave::FadeFrom) / (SquareWave::BandLimit - SquareWave::FadeFrom);
   const double c = std::cos(std::numbers::pi / 2 * t);
   return c * c;
 }
@@ -37,7 +41,9 @@ SquareWave::SquareWave(int sample_rate)
   }
 }
 
-void SquareWave::Schedule(int64_t at, uint16_t hz) { changes_.push_back({at, hz}); }
+void SquareWave::Schedule(int64_t at, uint16_t hz) {
+  changes_.push_back({at, hz});
+}
 
 void SquareWave::SetUp(Voice& voice, uint16_t hz) const {
   voice.step = static_cast<double>(hz) / sample_rate_;
@@ -94,9 +100,9 @@ double SquareWave::NextSample(Voice& voice) const {
 }
 
 void SquareWave::DropFinishedVoices() {
-  const auto end = std::remove_if(voices_.begin(), voices_.begin() + voice_count_, [this](const Voice& v) {
-    return v.gain_to == 0 && v.ramp_done >= ramp_;
-  });
+  const auto end =
+      std::remove_if(voices_.begin(), voices_.begin() + voice_count_,
+                     [this](const Voice& v) { return v.gain_to == 0 && v.ramp_done >= ramp_; });
   voice_count_ = static_cast<int>(end - voices_.begin());
 }
 
@@ -138,7 +144,8 @@ bool SpeakerStream::Resting() const {
 // the game has stamped it: that is put right at the first silence. One that takes them slower only
 // adds latency, put right after a long silence so that the gaps between tones keep their length.
 void SpeakerStream::Anchor(int64_t now_us) {
-  const int64_t estimate = now_us - FloorDiv(wave_.Position() * MicrosPerSecond, wave_.SampleRate());
+  const int64_t estimate =
+      now_us - FloorDiv(wave_.Position() * MicrosPerSecond, wave_.SampleRate());
   const int64_t drift = estimate - anchor_us_;
   if (!anchored_ || (wave_.Silent() && drift < -ResyncUs) || (Resting() && drift > ResyncUs)) {
     anchor_us_ = estimate;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -114,13 +114,11 @@ TEST_P(ToneDuration, IsSampleExact) {
   EXPECT_NEAR(sum / level, c.ms * c.rate / 1000.0, 0.25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speaker, ToneDuration,
-                         testing::Values(ToneCase{48000, 512, 20000, 100},
-                                         ToneCase{48000, 512, 20013, 10},
-                                         ToneCase{48000, 1024, 31337, 50},
-                                         ToneCase{44100, 441, 20000, 100},
-                                         ToneCase{44100, 1024, 27771, 20},
-                                         ToneCase{44100, 512, 20000, 600}));
+INSTANTIATE_TEST_SUITE_P(
+    Speaker, ToneDuration,
+    testing::Values(ToneCase{48000, 512, 20000, 100}, ToneCase{48000, 512, 20013, 10},
+                    ToneCase{48000, 1024, 31337, 50}, ToneCase{44100, 441, 20000, 100},
+                    ToneCase{44100, 1024, 27771, 20}, ToneCase{44100, 512, 20000, 600}));
 
 // A run of back-to-back tones (a chirp: 8000 then 3000 Hz, 10 ms each) starts each change on its
 // own sample, so the chirp spans exactly its 20 ms.
@@ -132,11 +130,55 @@ TEST(SpeakerStream, ChangesFollowEachOtherAtTheirSamples) {
   const std::vector<int16_t> samples = PlayTimeline(timeline, 48000, 512, 8192);
   // Sound begins half a crossfade before the first change and ends half a crossfade after the last.
   const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
-  const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
+  const auto last =
+      std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
   const int64_t span = (samples.rend() - last) - (first - samples.begin());
   const int ramp = 2 * SquareWave(48000).Lead();
   EXPECT_NEAR(span, 960 + ramp, 2);
   EXPECT_EQ(first - samples.begin(), (40000 + 35000) * 48 / 1000 - ramp / 2 + 1);
+}
+
+// A device that takes its samples 7% faster than real time (SDL's disk writer pacing 10.7 ms
+// buffers in whole milliseconds does) comes upon each change before the game has stamped it,
+// unless the stream puts its clock right in the silences. Ticks like a pull's: 100 ms each,
+// 50 to 280 ms apart, stamped as real time reaches them.
+TEST(SpeakerStream, KeepsEveryToneWholeOnADeviceThatRunsFast) {
+  constexpr int Rate = 48000, Buffer = 512, Ticks = 25;
+  std::vector<ToneChange> game;
+  int64_t t = 100000;
+  for (int i = 0; i < Ticks; ++i) {
+    game.push_back({t, 8000});
+    game.push_back({t + 100000, 0});
+    t += 100000 + 50000 + 10000 * i;
+  }
+  ToneTimeline timeline;
+  SpeakerStream stream(Rate, 35000);
+  std::vector<int16_t> samples(static_cast<std::size_t>(t) * Rate / 1000000 * 100 / 93 + Rate);
+  std::size_t stamped = 0;
+  for (std::size_t at = 0; at + Buffer <= samples.size(); at += Buffer) {
+    const int64_t now_us = static_cast<int64_t>(at) * 1000000 / Rate * 93 / 100;
+    for (; stamped < game.size() && game[stamped].time_us <= now_us; ++stamped) {
+      timeline.Set(game[stamped].time_us, game[stamped].hz);
+    }
+    stream.Fill(timeline, now_us, std::span<int16_t>(samples).subspan(at, Buffer));
+  }
+  // Runs of sound: each is the tone and one crossfade long (its outermost samples may round to 0).
+  std::vector<int> runs;
+  for (std::size_t i = 0; i < samples.size();) {
+    if (samples[i] == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < samples.size() &&
+           (samples[end] != 0 || (end + 1 < samples.size() && samples[end + 1] != 0)))
+      ++end;
+    runs.push_back(static_cast<int>(end - i));
+    i = end;
+  }
+  const int whole = 4800 + 2 * SquareWave(Rate).Lead();
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(Ticks));
+  for (const int run : runs) EXPECT_NEAR(run, whole, 3);
 }
 
 // Upward zero crossings, interpolated between samples, give the frequency.
@@ -148,7 +190,8 @@ double MeasuredFrequency(const std::vector<int16_t>& samples, int rate) {
                           samples[i - 1] / static_cast<double>(samples[i - 1] - samples[i]));
     }
   }
-  return (static_cast<double>(crossings.size()) - 1) / (crossings.back() - crossings.front()) * rate;
+  return (static_cast<double>(crossings.size()) - 1) / (crossings.back() - crossings.front()) *
+         rate;
 }
 
 TEST(SquareWave, SoundsAtItsFrequency) {
@@ -171,8 +214,8 @@ TEST(SquareWave, HasNoAliasProducts) {
       Spectrum a(Size);
       for (std::size_t i = 0; i < Size; ++i) {  // Blackman-Harris window
         const double x = 2 * Pi * static_cast<double>(i) / Size;
-        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
-                         0.01168 * std::cos(3 * x);
+        const double w =
+            0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         a[i] = samples[i] * w;
       }
       Fft(a);
@@ -224,8 +267,10 @@ TEST(SquareWave, EdgesDoNotClick) {
     std::vector<int16_t> samples(4000);
     wave.Render(samples);
     const auto loud = [](int16_t s) { return std::abs(s) > PeakSample / 20; };
-    const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
-    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    const auto last =
+        std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
     EXPECT_FALSE(loud(*first)) << hz;
     EXPECT_FALSE(loud(*last)) << hz;
     EXPECT_GT(first - samples.begin(), 1000 - wave.Lead() - 1) << hz;

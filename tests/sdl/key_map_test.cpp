@@ -15,8 +15,12 @@ struct KeyCase {
   KeyPress expected;
 };
 
-constexpr KeyPress Plain(uint8_t code) { return {Kind::Plain, code}; }
-constexpr KeyPress Extended(uint8_t scan) { return {Kind::Extended, scan}; }
+constexpr KeyPress Plain(uint8_t code) {
+  return {Kind::Plain, code};
+}
+constexpr KeyPress Extended(uint8_t scan) {
+  return {Kind::Extended, scan};
+}
 constexpr KeyPress Nothing{};
 constexpr KeyPress Fullscreen{Kind::ToggleFullscreen, 0};
 

@@ -16,7 +16,9 @@ class PointerArrow : public testing::Test {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(Pitch * (Height + 2), Background);
   uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * Pitch + x]; }
   void Draw(int x, int y) { DrawPointerArrow(pixels, Pitch, Width, Height, x, y); }
-  int Count(uint32_t colour) const { return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour)); }
+  int Count(uint32_t colour) const {
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+  }
 };
 
 TEST_F(PointerArrow, TipSitsOnThePositionOutlinedInBlack) {
@@ -35,7 +37,9 @@ TEST_F(PointerArrow, IsClippedToThePicture) {
   Draw(-5, -8);
   for (int y = 0; y < Height + 2; ++y) {
     for (int x = 0; x < Pitch; ++x) {
-      if (x >= Width || y >= Height) EXPECT_EQ(At(x, y), Background) << x << "," << y;
+      if (x >= Width || y >= Height) {
+        EXPECT_EQ(At(x, y), Background) << x << "," << y;
+      }
     }
   }
   EXPECT_EQ(At(Width - 3, Height - 4), PointerOutline);

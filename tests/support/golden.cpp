@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/headless/png_image.h"
+#include "platform/png/png_image.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "game/command_loop.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/png_image.h"
+#include "platform/png/png_image.h"
 #include "platform/platform.h"
 
 namespace {

@@ -31,7 +31,9 @@ int64_t RefreshInterval(SDL_Window* window) {
 
 }  // namespace
 
-GameWindow::~GameWindow() { Close(); }
+GameWindow::~GameWindow() {
+  Close();
+}
 
 bool GameWindow::Open(std::string& why) {
   const int scale = FittingScale();
@@ -109,8 +111,8 @@ void GameWindow::Present(int64_t now_us) {
   const std::span<uint32_t> texels(static_cast<uint32_t*>(locked),
                                    static_cast<std::size_t>(stride) * ScreenHeight);
   for (int y = 0; y < ScreenHeight; ++y) {
-    std::memcpy(&texels[static_cast<std::size_t>(y) * stride], &frame_[static_cast<std::size_t>(y) * ScreenWidth],
-                ScreenWidth * sizeof(uint32_t));
+    std::memcpy(&texels[static_cast<std::size_t>(y) * stride],
+                &frame_[static_cast<std::size_t>(y) * ScreenWidth], ScreenWidth * sizeof(uint32_t));
   }
   if (mouse.PointerVisible()) {
     DrawPointerArrow(texels, stride, ScreenWidth, ScreenHeight, mouse.PointerX(), mouse.PointerY());
@@ -127,9 +129,9 @@ void GameWindow::Present(int64_t now_us) {
   shown_y_ = mouse.PointerY();
   invalid_ = false;
   last_present_us_ = now_us;
-  // Rises with every slow present at once, falls back slowly.
+  // A running mean: one slow present must not stop the pictures of every short Delay after it.
   const int64_t cost = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::steady_clock::now() - started)
                            .count();
-  present_cost_us_ = std::max(cost, present_cost_us_ - present_cost_us_ / 8);
+  present_cost_us_ = present_cost_us_ == 0 ? cost : (7 * present_cost_us_ + cost) / 8;
 }

@@ -33,10 +33,13 @@ class GameWindow {
   int64_t NextPresentUs() const { return last_present_us_ + refresh_us_; }
   void Present(int64_t now_us);
   // What a present has lately cost (a software renderer may take milliseconds): a Delay shows a
-  // new picture only when it has that much time left.
+  // new picture only when it has that much time left, or once the picture is overdue.
   int64_t PresentCostUs() const { return present_cost_us_; }
+  int64_t OverdueUs() const { return last_present_us_ + OverdueAfterUs; }
 
  private:
+  static constexpr int64_t OverdueAfterUs = 100000;
+
   void Destroy();
   void ConvertFrame();
 

@@ -4,18 +4,18 @@
 #include <optional>
 #include <span>
 
+#include "platform/scan_codes.h"
+
 namespace {
 
 using Kind = KeyPress::Kind;
 
-constexpr KeyPress Plain(int code) { return {Kind::Plain, static_cast<uint8_t>(code)}; }
-constexpr KeyPress Extended(int scan) { return {Kind::Extended, static_cast<uint8_t>(scan)}; }
-
-// The PC's scan codes of the letters A to Z, which Alt+letter gives. (The desktop's own key
-// numbers are USB codes, an order of their own.)
-constexpr std::array<uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                     36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                     31, 20, 22, 47, 17, 45, 21, 44};
+constexpr KeyPress Plain(int code) {
+  return {Kind::Plain, static_cast<uint8_t>(code)};
+}
+constexpr KeyPress Extended(int scan) {
+  return {Kind::Extended, static_cast<uint8_t>(scan)};
+}
 
 struct ScanCode {
   SDL_Keycode key;

@@ -6,6 +6,7 @@
 namespace {
 
 // 'X' outline, 'o' inside, blank clear. The tip is the top-left corner.
+// clang-format off
 constexpr std::array<std::string_view, PointerArrowHeight> Arrow = {
     "X          ",
     "XX         ",
@@ -25,6 +26,7 @@ constexpr std::array<std::string_view, PointerArrowHeight> Arrow = {
     "     XooX  ",
     "      XX   ",
 };
+// clang-format on
 static_assert(
     [] {
       for (const std::string_view row : Arrow) {
@@ -44,7 +46,8 @@ void DrawPointerArrow(std::span<uint32_t> pixels, int pitch, int width, int heig
       const int px = x + col;
       const char cell = Arrow[row][col];
       if (px < 0 || px >= width || cell == ' ') continue;
-      pixels[static_cast<std::size_t>(py) * pitch + px] = cell == 'X' ? PointerOutline : PointerFill;
+      pixels[static_cast<std::size_t>(py) * pitch + px] =
+          cell == 'X' ? PointerOutline : PointerFill;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/screenshot.h"
 
 namespace {
 
@@ -30,14 +31,16 @@ std::string_view Environment(const char* name) {
 }
 
 // Without a display SDL quietly settles for a window nobody can see.
-bool InvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+bool InvisibleDriver(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
 
 std::string NoDisplayReason() {
   const std::string_view x11 = Environment("DISPLAY");
   const std::string_view wayland = Environment("WAYLAND_DISPLAY");
   if (x11.empty() && wayland.empty()) return "no display (DISPLAY is not set)";
-  const std::string tried = !x11.empty() ? "DISPLAY " + std::string(x11)
-                                         : "WAYLAND_DISPLAY " + std::string(wayland);
+  const std::string tried =
+      !x11.empty() ? "DISPLAY " + std::string(x11) : "WAYLAND_DISPLAY " + std::string(wayland);
   return "no display (cannot reach " + tried + ")";
 }
 
@@ -54,7 +57,7 @@ SdlHost::SdlHost() : origin_(std::chrono::steady_clock::now()), speaker_(origin_
 
 SdlHost::~SdlHost() {
   CloseScreen();
-  if (video_started_) SDL_Quit();
+  SDL_Quit();
 }
 
 int64_t SdlHost::RealUs() const {
@@ -72,23 +75,35 @@ void SdlHost::Delay(uint16_t ms) {
 }
 
 // Keeps events flowing and the window painted up to the deadline: napping while it is far, then
-// spinning the last stretch, since a sleep may overshoot by a good part of a millisecond. A new
-// picture goes up only while there is time for it before the deadline.
+// spinning the last stretch, since a sleep may overshoot by a good part of a millisecond.
 void SdlHost::WaitUntil(int64_t deadline_us) {
   for (;;) {
     TakeEvents();
-    const int64_t last_present_chance = deadline_us - window_.PresentCostUs() - WakeEarlyUs;
-    if (RealUs() < last_present_chance) PresentIfDue();
+    if (MayPresentBefore(deadline_us)) window_.Present(RealUs());
     const int64_t now = RealUs();
     const int64_t left = deadline_us - now;
     if (left <= 0) return;
     if (left <= WakeEarlyUs) continue;
-    int64_t nap = std::min(left - WakeEarlyUs, MaxNapUs);
-    if (window_.Stale() && window_.NextPresentUs() < last_present_chance) {
-      nap = std::min(nap, window_.NextPresentUs() - now);
+    int64_t wake = deadline_us - WakeEarlyUs;
+    if (window_.Stale()) {
+      const int64_t next = window_.NextPresentUs();
+      wake = std::min(wake, PresentFits(next, deadline_us) ? next : window_.OverdueUs());
     }
+    const int64_t nap = std::min(wake - now, MaxNapUs);
     if (nap > 0) std::this_thread::sleep_for(std::chrono::microseconds(nap));
   }
+}
+
+bool SdlHost::PresentFits(int64_t at_us, int64_t deadline_us) const {
+  return at_us + window_.PresentCostUs() + WakeEarlyUs < deadline_us;
+}
+
+// A new picture goes up during a Delay when it is due and there is time for it before the
+// deadline, or when it has waited so long that a late end is the lesser harm.
+bool SdlHost::MayPresentBefore(int64_t deadline_us) const {
+  const int64_t now = RealUs();
+  if (!window_.Stale() || now < window_.NextPresentUs()) return false;
+  return PresentFits(now, deadline_us) || now >= window_.OverdueUs();
 }
 
 void SdlHost::Pump(bool idle) {
@@ -173,6 +188,11 @@ bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
 }
 
 bool SdlHost::TakeKeyDown(const SDL_KeyboardEvent& event) {
+  // PrintScreen is the desktop's: a picture of the screen, and no key for the game.
+  if (event.keysym.sym == SDLK_PRINTSCREEN) {
+    if (event.repeat == 0) SaveScreenshotNow();
+    return false;
+  }
   const KeyPress press = MapKeyDown(event.keysym.sym, event.keysym.mod);
   drop_text_ = press.kind != KeyPress::Kind::Nothing;
   switch (press.kind) {

@@ -36,6 +36,8 @@ class SdlHost : public Host {
  private:
   int64_t RealUs() const;
   void WaitUntil(int64_t deadline_us);
+  bool PresentFits(int64_t at_us, int64_t deadline_us) const;
+  bool MayPresentBefore(int64_t deadline_us) const;
   // Takes every pending desktop event; true when any of them was input for the game.
   bool TakeEvents();
   bool TakeEvent(const SDL_Event& event);

@@ -19,7 +19,9 @@ constexpr int RestRetryMs = 250;
 
 }  // namespace
 
-SpeakerOutput::~SpeakerOutput() { Close(); }
+SpeakerOutput::~SpeakerOutput() {
+  Close();
+}
 
 void SpeakerOutput::Open() {
   if (device_ != 0) return;
@@ -37,8 +39,10 @@ void SpeakerOutput::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
     } else {
-      device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+      // The buffer size stays ours (SDL re-blocks for the device): letting SDL change it hands
+      // the dummy driver's callback more bytes than its buffer holds.
+      device_ =
+          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
       if (device_ == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

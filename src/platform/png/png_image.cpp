@@ -1,8 +1,7 @@
-#include "platform/headless/png_image.h"
+#include "platform/png/png_image.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -14,21 +13,15 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::string& error) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
+bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uint8_t> indices) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot encode " + path;
     return false;
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
@@ -38,11 +31,24 @@ bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::str
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  for (int y = 0; y < ScreenHeight; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * ScreenWidth]));
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(&indices[static_cast<size_t>(y) * width]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::string& error) {
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    error = "cannot write " + path;
+    return false;
+  }
+  if (!WriteIndexedPng(file.get(), ScreenWidth, ScreenHeight, pixels)) {
+    error = "cannot encode " + path;
+    return false;
+  }
   return true;
 }
 
@@ -60,7 +66,8 @@ std::optional<Framebuffer> ReadScreenPng(const std::string& path) {
   png_read_info(png, info);
   if (png_get_image_width(png, info) != ScreenWidth ||
       png_get_image_height(png, info) != ScreenHeight ||
-      png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+      png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+      png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
     return std::nullopt;
   }

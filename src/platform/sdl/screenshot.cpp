@@ -1,0 +1,119 @@
+#include "platform/sdl/screenshot.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/png/png_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view PicturesKey = "XDG_PICTURES_DIR=";
+
+bool IsFolder(const fs::path& path) {
+  std::error_code ignored;
+  return !path.empty() && fs::is_directory(path, ignored);
+}
+
+// The text between the double quotes that open `value`, with backslash escapes undone, as the
+// shell reads it; nothing when the quotes are not closed.
+std::optional<std::string> Unquote(std::string_view value) {
+  if (value.empty() || value.front() != '"') return std::nullopt;
+  std::string text;
+  for (size_t i = 1; i < value.size(); ++i) {
+    if (value[i] == '"') return text;
+    if (value[i] == '\\' && i + 1 < value.size()) ++i;
+    text += value[i];
+  }
+  return std::nullopt;
+}
+
+// A folder as user-dirs.dirs gives it: "$HOME/..." or an absolute path; nothing for anything else.
+std::optional<fs::path> UserDirPath(std::string_view text, std::string_view home) {
+  constexpr std::string_view Home = "$HOME";
+  if (text.starts_with(Home) && (text.size() == Home.size() || text[Home.size()] == '/')) {
+    if (home.empty()) return std::nullopt;
+    return fs::path(home) / fs::path(text.substr(Home.size())).relative_path();
+  }
+  if (text.starts_with('/')) return fs::path(text);
+  return std::nullopt;
+}
+
+// XDG_PICTURES_DIR in a user-dirs.dirs file. The file is shell assignments; as when it is sourced,
+// the last one counts.
+std::optional<fs::path> ConfiguredPictures(const fs::path& file, std::string_view home) {
+  std::ifstream in(file);
+  std::optional<fs::path> found;
+  for (std::string line; std::getline(in, line);) {
+    std::string_view rest(line);
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    if (!rest.starts_with(PicturesKey)) continue;
+    const std::optional<std::string> text = Unquote(rest.substr(PicturesKey.size()));
+    if (!text) continue;
+    if (std::optional<fs::path> path = UserDirPath(*text, home)) found = std::move(path);
+  }
+  return found;
+}
+
+}  // namespace
+
+fs::path PicturesFolder(std::string_view home, std::string_view config_home) {
+  fs::path config;
+  if (fs::path(config_home).is_absolute()) {
+    config = config_home;
+  } else if (!home.empty()) {
+    config = fs::path(home) / ".config";
+  }
+  if (!config.empty()) {
+    const std::optional<fs::path> configured = ConfiguredPictures(config / "user-dirs.dirs", home);
+    if (configured && IsFolder(*configured)) return *configured;
+  }
+  if (!home.empty() && IsFolder(fs::path(home) / "Pictures")) return fs::path(home) / "Pictures";
+  return ".";
+}
+
+std::string ScreenshotName(const std::tm& moment, int attempt) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &moment);
+  const std::string again = attempt > 1 ? "-" + std::to_string(attempt) : "";
+  return "corvane-" + std::string(stamp) + again + ".png";
+}
+
+std::optional<fs::path> SaveScreenshot(const Framebuffer& pixels, const fs::path& folder,
+                                       const std::tm& moment, std::string& error) {
+  for (int attempt = 1;; ++attempt) {
+    const fs::path target = folder / ScreenshotName(moment, attempt);
+    // "x": the file is made anew or not at all, so a picture never replaces a file.
+    std::FILE* file = std::fopen(target.c_str(), "wbx");
+    if (file == nullptr) {
+      if (errno == EEXIST) continue;
+      error = "cannot write " + target.string() + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+    const bool written = WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels);
+    if (std::fclose(file) == 0 && written) return target;
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    error = "cannot write " + target.string();
+    return std::nullopt;
+  }
+}
+
+void SaveScreenshotNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm moment{};
+  localtime_r(&now, &moment);
+  const char* home = std::getenv("HOME");
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  const fs::path folder = PicturesFolder(home ? home : "", config_home ? config_home : "");
+  std::string error;
+  if (!SaveScreenshot(ScreenPixels(), folder, moment, error)) {
+    std::fprintf(stderr, "corvane: cannot save the screen: %s\n", error.c_str());
+  }
+}

@@ -1,0 +1,32 @@
+// PrintScreen on the desktop: the game's 640 x 480 screen, through its palette (not the scaled
+// window, and without the pointer), as a PNG named for the date and time in the player's pictures
+// folder. It is the only file the program ever writes, and it never replaces one.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+// The folder for pictures, found as `xdg-user-dir PICTURES` finds it: XDG_PICTURES_DIR in
+// user-dirs.dirs of the configuration folder (`config_home`, the value of XDG_CONFIG_HOME, when
+// absolute; else ~/.config); else ~/Pictures; each only when it is a folder that exists. Else the
+// current folder.
+std::filesystem::path PicturesFolder(std::string_view home, std::string_view config_home);
+
+// The name of a picture taken at `moment`: corvane-2026-12-22-12-34-56.png for the first try,
+// then corvane-2026-12-22-12-34-56-2.png, -3 ... for the next ones.
+std::string ScreenshotName(const std::tm& moment, int attempt);
+
+// Writes `pixels` into `folder` under the first name for `moment` that no file has. Returns the
+// path written; or nothing, with why in `error`, leaving no file behind.
+std::optional<std::filesystem::path> SaveScreenshot(const Framebuffer& pixels,
+                                                    const std::filesystem::path& folder,
+                                                    const std::tm& moment, std::string& error);
+
+// What PrintScreen does: the screen as it stands now, into the player's pictures folder. A
+// picture that cannot be written is reported in one line on the standard error.
+void SaveScreenshotNow();

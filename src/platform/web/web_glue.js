@@ -1,0 +1,176 @@
+// The browser's side of the web host: the canvas, the wait for the page's next input event, the
+// speaker on Web Audio, and the page's console line. Linked in with --js-library.
+
+mergeInto(LibraryManager.library, {
+  $Corvane: {
+    canvas: null,
+    context: null,
+    image: null,
+    wakeUp: null,
+    speaker: null,
+
+    canvasElement: function() {
+      return document.getElementById('screen');
+    },
+
+    // Tells the page (index.html) what happened, when it listens.
+    notify: function(name, detail) {
+      window.dispatchEvent(new CustomEvent(name, {detail: detail}));
+    },
+  },
+
+  // The canvas, and an ImageData over the host's RGBA pixels in the module's memory (which never
+  // grows, so the view stays valid). Returns 0 when the page has no canvas to draw on.
+  corvane_canvas_open__deps: ['$Corvane'],
+  corvane_canvas_open: function(pixels, width, height) {
+    var canvas = Corvane.canvasElement();
+    var context = canvas && canvas.getContext('2d', {alpha: false});
+    if (!context) return 0;
+    canvas.width = width;
+    canvas.height = height;
+    Corvane.canvas = canvas;
+    Corvane.context = context;
+    Corvane.image =
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    return 1;
+  },
+
+  // Copies the given rectangle of the host's pixels onto the canvas.
+  corvane_canvas_put__deps: ['$Corvane'],
+  corvane_canvas_put: function(x, y, width, height) {
+    Corvane.context.putImageData(Corvane.image, 0, 0, x, y, width, height);
+  },
+
+  corvane_canvas_close__deps: ['$Corvane'],
+  corvane_canvas_close: function() {
+    if (!Corvane.context) return;
+    Corvane.context.fillStyle = '#000';
+    Corvane.context.fillRect(0, 0, Corvane.canvas.width, Corvane.canvas.height);
+    Corvane.context = null;
+  },
+
+  // A point of the page (client pixels) in screen pixels of the canvas; true when it lies on it.
+  corvane_canvas_point__deps: ['$Corvane'],
+  corvane_canvas_point: function(clientX, clientY, width, height, x, y) {
+    var rect = Corvane.canvas.getBoundingClientRect();
+    var px = Math.floor((clientX - rect.left) * width / rect.width);
+    var py = Math.floor((clientY - rect.top) * height / rect.height);
+    HEAP32[x >> 2] = px;
+    HEAP32[y >> 2] = py;
+    return px >= 0 && py >= 0 && px < width && py < height;
+  },
+
+  // Sleeps until corvane_wake: the game polls and nothing can change before the next input.
+  corvane_wait_for_input__deps: ['$Corvane'],
+  corvane_wait_for_input: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Corvane.wakeUp = wakeUp;
+    });
+  },
+
+  // Called from the input callbacks, inside compiled code: the game resumes once they return.
+  corvane_wake__deps: ['$Corvane'],
+  corvane_wake: function() {
+    var wakeUp = Corvane.wakeUp;
+    if (!wakeUp) return;
+    Corvane.wakeUp = null;
+    queueMicrotask(function() {
+      wakeUp();
+    });
+  },
+
+  // The speaker: a square-wave oscillator through a gain that opens and closes. Browsers allow
+  // sound only after a key or a click, so the first of either starts it; tones before then are
+  // not heard.
+  corvane_speaker_open__deps: ['$Corvane'],
+  corvane_speaker_open: function(latencyMs, rampMs, restMs, level) {
+    var speaker = {
+      context: null,
+      oscillator: null,
+      gain: null,
+      latency: latencyMs / 1000,
+      ramp: rampMs / 1000,
+      rest: restMs,
+      level: level,
+      // Page time (ms) and audio time (s) of one instant: the map from game times to audio times.
+      anchorPage: 0,
+      anchorAudio: 0,
+      hz: 0,
+      lastChange: -Infinity,  // audio time of the latest change
+      restTimer: 0,
+    };
+    Corvane.speaker = speaker;
+    var start = function() {
+      window.removeEventListener('keydown', start, true);
+      window.removeEventListener('mousedown', start, true);
+      var AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      var context = new AudioContext();
+      var oscillator = context.createOscillator();
+      var gain = context.createGain();
+      oscillator.type = 'square';
+      gain.gain.value = 0;
+      oscillator.connect(gain);
+      gain.connect(context.destination);
+      oscillator.start();
+      speaker.context = context;
+      speaker.oscillator = oscillator;
+      speaker.gain = gain;
+    };
+    window.addEventListener('keydown', start, true);
+    window.addEventListener('mousedown', start, true);
+  },
+
+  // One change of the tone timeline: from page time `atMs` (ms, performance.now()'s clock) the
+  // speaker sounds `hz`, 0 for off. Changes come in order, one per instant. Each sounds a fixed
+  // latency after the game stamped it, so a tone keeps its exact length however the page's timers
+  // wander. The map from page time to audio time is set afresh only where a tone starts after a
+  // rest, or would start late.
+  corvane_speaker_change__deps: ['$Corvane'],
+  corvane_speaker_change: function(atMs, hz) {
+    var s = Corvane.speaker;
+    if (!s || !s.context) return;
+    var context = s.context;
+    var now = context.currentTime;
+    var at = s.anchorAudio + (atMs - s.anchorPage) / 1000 + s.latency;
+    if (s.hz === 0 && (at < now + s.ramp || now - s.lastChange > s.rest / 1000)) {
+      s.anchorPage = performance.now();
+      s.anchorAudio = now;
+      at = now + (atMs - s.anchorPage) / 1000 + s.latency;
+    }
+    at = Math.max(at, now + s.ramp);
+    var half = s.ramp / 2;
+    var frequency = s.oscillator.frequency, gain = s.gain.gain;
+    if (s.hz === 0) {
+      frequency.setValueAtTime(hz, at - half);
+      gain.setValueAtTime(0, at - half);
+      gain.linearRampToValueAtTime(s.level, at + half);
+    } else if (hz === 0) {
+      gain.setValueAtTime(s.level, at - half);
+      gain.linearRampToValueAtTime(0, at + half);
+    } else {
+      frequency.setValueAtTime(hz, at);
+    }
+    s.hz = hz;
+    s.lastChange = at;
+    // A silent speaker lets the audio device rest (an idle page then costs nothing); the next tone
+    // wakes it, and its time stands still meanwhile, so nothing scheduled is lost.
+    clearTimeout(s.restTimer);
+    if (context.state === 'suspended') context.resume();
+    if (hz === 0) {
+      s.restTimer = setTimeout(function() {
+        if (s.hz === 0) context.suspend();
+      }, (at - now) * 1000 + s.rest);
+    }
+  },
+
+  corvane_console_write__deps: ['$Corvane'],
+  corvane_console_write: function(text, length) {
+    Corvane.notify('corvane-console', UTF8ToString(text, length));
+  },
+
+  corvane_game_ended__deps: ['$Corvane'],
+  corvane_game_ended: function(code) {
+    Corvane.notify('corvane-ended', code);
+  },
+});

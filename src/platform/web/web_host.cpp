@@ -1,0 +1,221 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/web/web_glue.h"
+#include "platform/web/web_key_map.h"
+
+namespace {
+
+// Real time this far ahead of the game clock is not made up: the game was held up, not slow.
+constexpr int64_t CatchUpUs = 100000;
+// A poll loop that keeps changing things never waits for input; it still lets the page run this
+// often, or no event could reach it.
+constexpr int64_t YieldEveryUs = 16000;
+
+constexpr const char* Canvas = "#screen";
+const char* const Page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+
+WebHost& Self(void* self) {
+  return *static_cast<WebHost*>(self);
+}
+
+uint16_t ButtonOf(unsigned short browser_button) {
+  if (browser_button == 0) return LeftButton;
+  if (browser_button == 2) return RightButton;
+  return 0;
+}
+
+}  // namespace
+
+WebHost::WebHost() : origin_ms_(emscripten_get_now()), speaker_(origin_ms_) {}
+
+WebHost::~WebHost() {
+  CloseScreen();
+}
+
+int64_t WebHost::RealUs() const {
+  return static_cast<int64_t>((emscripten_get_now() - origin_ms_) * 1000);
+}
+
+void WebHost::Sleep(int64_t us) {
+  emscripten_sleep(static_cast<unsigned>(us / 1000));
+  last_yield_us_ = RealUs();
+}
+
+void WebHost::Delay(uint16_t ms) {
+  const int64_t real = RealUs();
+  if (real - game_us_ > CatchUpUs) game_us_ = real;
+  game_us_ += int64_t{ms} * 1000;
+  speaker_.Flush();
+  WaitUntil(game_us_);
+}
+
+// Sleeps to the deadline, waking on the way when a new picture is due. A page's timers keep
+// whole milliseconds, so the deadline's last one is not waited for: the game clock stays exact.
+void WebHost::WaitUntil(int64_t deadline_us) {
+  for (;;) {
+    PresentIfDue();
+    const int64_t now = RealUs();
+    const int64_t left = deadline_us - now;
+    if (left < 1000) return;
+    int64_t nap = left;
+    if (screen_.Stale()) nap = std::clamp<int64_t>(screen_.NextPresentUs() - now, 1000, left);
+    Sleep(nap);
+  }
+}
+
+void WebHost::Pump(bool idle) {
+  speaker_.Flush();
+  const bool input = std::exchange(input_arrived_, false);
+  if (idle && !input) {
+    if (screen_.Stale()) screen_.Present(RealUs());
+    corvane_wait_for_input();
+    input_arrived_ = false;
+    last_yield_us_ = RealUs();
+    // Waiting for input, the game has no pace of its own to keep.
+    game_us_ = std::max(game_us_, last_yield_us_);
+    return;
+  }
+  if (RealUs() - last_yield_us_ >= YieldEveryUs) {
+    PresentIfDue();
+    Sleep(0);
+  }
+}
+
+void WebHost::PresentIfDue() {
+  if (!screen_.Stale()) return;
+  const int64_t now = RealUs();
+  if (now >= screen_.NextPresentUs()) screen_.Present(now);
+}
+
+uint32_t WebHost::TimeOfDaySeed() {
+  const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count() +
+                     RealUs();
+  return static_cast<uint32_t>(us) ^ static_cast<uint32_t>(us >> 32);
+}
+
+// A page that runs this program has its canvas; OpenScreen finds out if it has not.
+void WebHost::Detect(int16_t& driver, int16_t& mode) {
+  driver = VGA;
+  mode = VGAHi;
+}
+
+bool WebHost::OpenScreen(std::string& why) {
+  if (!screen_.Open(why)) {
+    ConsoleWrite("corvane: cannot draw the game: " + why + "\n");
+    return false;
+  }
+  speaker_.Open();
+  Listen(true);
+  return true;
+}
+
+void WebHost::CloseScreen() {
+  Listen(false);
+  screen_.Close();
+}
+
+void WebHost::ConsoleWrite(std::string_view text) {
+  corvane_console_write(text.data(), text.size());
+}
+
+// The page has no line to type; what was written stays in view after the run, for the player
+// to read.
+void WebHost::ConsoleReadLine() {}
+
+void WebHost::ShowEnd(int code) {
+  corvane_game_ended(code);
+}
+
+// With the screen closed the page's keys are its own again.
+void WebHost::Listen(bool on) {
+  void* self = on ? this : nullptr;
+  emscripten_set_keydown_callback(Page, self, true, on ? &WebHost::OnKeyDown : nullptr);
+  emscripten_set_mousedown_callback(Canvas, self, true, on ? &WebHost::OnMouseDown : nullptr);
+  emscripten_set_mouseup_callback(Page, self, true, on ? &WebHost::OnMouseUp : nullptr);
+  emscripten_set_mousemove_callback(Page, self, true, on ? &WebHost::OnMouseMove : nullptr);
+  emscripten_set_blur_callback(Page, self, true, on ? &WebHost::OnBlur : nullptr);
+  held_buttons_ = 0;
+}
+
+void WebHost::InputArrived() {
+  input_arrived_ = true;
+  corvane_wake();
+}
+
+bool WebHost::CanvasPoint(long client_x, long client_y, int& x, int& y) const {
+  return corvane_canvas_point(client_x, client_y, ScreenWidth, ScreenHeight, &x, &y) != 0;
+}
+
+EM_BOOL WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+  const KeyCodes codes =
+      MapKeyEvent({event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
+                   event->shiftKey != 0, event->metaKey != 0});
+  switch (codes.kind) {
+    case KeyCodes::Kind::Plain:
+      Keys().PushKey(codes.code);
+      break;
+    case KeyCodes::Kind::Extended:
+      Keys().PushExtended(codes.code);
+      break;
+    case KeyCodes::Kind::Nothing:
+      return EM_FALSE;
+  }
+  Self(self).InputArrived();
+  return codes.claimed ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self) {
+  WebHost& host = Self(self);
+  const uint16_t button = ButtonOf(event->button);
+  int x = 0, y = 0;
+  if (button == 0 || !host.CanvasPoint(event->clientX, event->clientY, x, y)) return EM_FALSE;
+  host.held_buttons_ |= button;
+  Mouse().Press(button, x, y);
+  host.InputArrived();
+  return EM_TRUE;  // no text selection, no drag of the picture
+}
+
+// A press on the canvas ends wherever it is let go, off the canvas too.
+EM_BOOL WebHost::OnMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
+  WebHost& host = Self(self);
+  const uint16_t button = ButtonOf(event->button);
+  if ((host.held_buttons_ & button) == 0) return EM_FALSE;
+  int x = 0, y = 0;
+  host.CanvasPoint(event->clientX, event->clientY, x, y);
+  host.held_buttons_ &= static_cast<uint16_t>(~button);
+  Mouse().Release(button, x, y);
+  host.InputArrived();
+  return EM_FALSE;
+}
+
+// The pointer follows the mouse over the canvas, and off it while a button is held there.
+EM_BOOL WebHost::OnMouseMove(int, const EmscriptenMouseEvent* event, void* self) {
+  WebHost& host = Self(self);
+  int x = 0, y = 0;
+  if (!host.CanvasPoint(event->clientX, event->clientY, x, y) && host.held_buttons_ == 0) {
+    return EM_FALSE;
+  }
+  Mouse().Move(x, y);
+  host.InputArrived();
+  return EM_FALSE;
+}
+
+// The button-up may never come to a page that lost the focus; no loop may wait for it for ever.
+EM_BOOL WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  WebHost& host = Self(self);
+  if (host.held_buttons_ == 0) return EM_FALSE;
+  host.held_buttons_ = 0;
+  Mouse().ReleaseAll();
+  host.InputArrived();
+  return EM_FALSE;
+}

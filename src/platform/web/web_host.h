@@ -1,0 +1,61 @@
+// The browser host: the game on a page's canvas, in real time. As on the desktop, the game clock
+// moves by exactly the delays the game asks for (catching up with real time only when it has
+// fallen far behind, and whenever the game waits for input). Every wait yields to the browser
+// through ASYNCIFY: a Delay sleeps to its deadline, and a poll loop that changes nothing sleeps
+// until the page's next input event, so an idle game costs the page nothing.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/web/canvas_screen.h"
+#include "platform/web/web_speaker.h"
+
+class WebHost : public Host {
+ public:
+  WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  int64_t Clock() override { return game_us_; }
+  void Delay(uint16_t ms) override;
+  void Pump(bool idle) override;
+  uint32_t TimeOfDaySeed() override;
+  void Detect(int16_t& driver, int16_t& mode) override;
+  bool OpenScreen(std::string& why) override;
+  void CloseScreen() override;
+  void ConsoleWrite(std::string_view text) override;
+  void ConsoleReadLine() override;
+
+  // The run is over with `code`: the page says so and offers to start again.
+  void ShowEnd(int code);
+
+ private:
+  int64_t RealUs() const;
+  void WaitUntil(int64_t deadline_us);
+  void Sleep(int64_t us);
+  void PresentIfDue();
+
+  // The page's input, from its event callbacks (which run while the game sleeps).
+  void Listen(bool on);
+  void InputArrived();
+  bool CanvasPoint(long client_x, long client_y, int& x, int& y) const;
+  static EM_BOOL OnKeyDown(int type, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL OnMouseDown(int type, const EmscriptenMouseEvent* event, void* self);
+  static EM_BOOL OnMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
+  static EM_BOOL OnMouseMove(int type, const EmscriptenMouseEvent* event, void* self);
+  static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
+
+  double origin_ms_;  // game clock zero on the page's clock
+  int64_t game_us_ = 0;
+  int64_t last_yield_us_ = 0;
+  bool input_arrived_ = false;  // since the last poll
+  uint16_t held_buttons_ = 0;   // pressed on the canvas and not yet let go
+  CanvasScreen screen_;
+  WebSpeaker speaker_;
+};

@@ -1,0 +1,41 @@
+#include "platform/web/web_speaker.h"
+
+#include <numbers>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/square_wave.h"
+#include "platform/web/web_glue.h"
+
+namespace {
+
+// Beyond the page's own timer slack (a few milliseconds, more while a frame is drawn), the margin
+// by which the game stamps a change before it must sound.
+constexpr double LatencyMs = 50;
+// Each change is eased over this long, centred on its time, so edges do not click.
+constexpr double RampMs = 0.5;
+// After this long silent the audio device is let go until the next tone.
+constexpr double RestMs = 1000;
+// The browser's square wave swings from -1 to 1, a fundamental of 4/pi: scaled to the desktop's.
+constexpr double Level = SquareWave::Level * std::numbers::pi / 4;
+
+}  // namespace
+
+void WebSpeaker::Open() {
+  if (open_) return;
+  corvane_speaker_open(LatencyMs, RampMs, RestMs, Level);
+  Speaker().KeepHistory(false);  // a long run would pile up every tone
+  open_ = true;
+}
+
+void WebSpeaker::Flush() {
+  if (!open_) return;
+  const std::vector<ToneChange> changes = Speaker().TakeUntil(INT64_MAX);
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const ToneChange& change = changes[i];
+    if (i + 1 < changes.size() && changes[i + 1].time_us == change.time_us) continue;
+    if (change.hz == sounding_) continue;
+    sounding_ = change.hz;
+    corvane_speaker_change(origin_ms_ + static_cast<double>(change.time_us) / 1000, change.hz);
+  }
+}

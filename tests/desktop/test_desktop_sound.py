@@ -1,0 +1,257 @@
+"""The real program's sound, captured with SDL's disk audio driver and measured from the signal
+itself: every tone's frequency and length, the pauses of a pull, and a clean wave (no alias
+products, no clicks at the edges, no clipping). The disk driver writes only roughly in real time,
+so every figure comes from the samples, none from the clock on the wall."""
+
+import glob
+import os
+import tempfile
+import unittest
+
+import numpy as np
+
+import desktop
+from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
+
+BINARY = os.environ["CORVANE_BINARY"]
+
+# The speaker asks for 48 kHz mono signed 16-bit; the disk driver takes that as it is and writes the
+# raw samples.
+RATE = 48000
+FULL_SCALE = 32767
+MS = RATE / 1000
+# Every tone of the game is a multiple of 500 Hz, so a 2 ms window holds whole periods of each tone
+# and of every difference between two of them: a tone's amplitude read through it is steady.
+WINDOW = RATE // 500
+# Sounds are parted by silence of at least this many samples; within one, tones follow at once.
+SILENCE = int(MS)
+
+# Frozen at this time of day, every Randomize seeds the same numbers: the pull stops on club,
+# heart, club, club, three alike, which pays 5 times the bet (found by trying times of day).
+WINNING_TIME = "2024-01-01 00:00:03"
+WINNING_MULTIPLIER = 5
+
+
+def frozen_clock(time_of_day):
+    """Environment that freezes the program's time of day (its monotonic clock stays real)."""
+    found = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
+    assert found, "libfaketime is missing: scripts/install-deps --tests installs it"
+    return {"LD_PRELOAD": found[0], "FAKETIME": time_of_day, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+
+class Capture:
+    """The program run in an X server with its sound written to a file, read back as samples."""
+
+    def __init__(self, xserver, extra_env=None):
+        self.folder = tempfile.TemporaryDirectory()
+        self.path = os.path.join(self.folder.name, "speaker.raw")
+        env = {"SDL_DISKAUDIOFILE": self.path}
+        env.update(extra_env or {})
+        self.game = desktop.Game(BINARY, xserver, audio="disk", extra_env=env)
+        self.game.move(*POINTER_ASIDE)
+
+    def samples(self):
+        return np.fromfile(self.path, dtype="=i2").astype(np.float64)
+
+    def close(self):
+        self.game.kill()
+        self.folder.cleanup()
+
+
+def upward_crossings(x):
+    """Where the wave passes zero going up, in fractional samples."""
+    i = np.flatnonzero((x[:-1] < 0) & (x[1:] >= 0))
+    return i + (-x[i]) / (x[i + 1] - x[i])
+
+
+def sounds(x):
+    """(first, end) sample ranges of the sounds: runs of samples that are not silent, bridging
+    gaps shorter than SILENCE (a wave may pass exactly through zero)."""
+    loud = np.flatnonzero(x != 0)
+    if len(loud) == 0:
+        return []
+    breaks = np.flatnonzero(np.diff(loud) > SILENCE)
+    firsts = np.concatenate([[loud[0]], loud[breaks + 1]])
+    lasts = np.concatenate([loud[breaks], [loud[-1]]])
+    return list(zip(firsts, lasts + 1))
+
+
+def pitch_runs(x, first, end):
+    """Rough stretches of one pitch in a sound: (first crossing, last crossing, hz), from the
+    intervals between upward zero crossings; the few odd intervals of a crossfade are dropped."""
+    times = upward_crossings(x[first:end]) + first
+    if len(times) < 2:
+        return []
+    hz = RATE / np.diff(times)
+    runs, start = [], 0
+    for k in range(1, len(hz) + 1):
+        if k == len(hz) or abs(hz[k] - hz[start]) > 0.03 * hz[start]:
+            if k - start >= 3:
+                runs.append((times[start], times[k], (k - start) / (times[k] - times[start]) * RATE))
+            start = k
+    return runs
+
+
+def amplitude(x, hz, first, end):
+    """The amplitude of the component at hz over x[first:end], one value per sample (a complex
+    demodulation read through WINDOW): an edge of the tone reads as half its amplitude at the
+    edge's middle."""
+    n = np.arange(first, end)
+    z = np.concatenate([[0], np.cumsum(x[first:end] * np.exp(-2j * np.pi * hz * n / RATE))])
+    values = np.abs(z[WINDOW:] - z[:-WINDOW]) * 2 / WINDOW
+    centres = first + np.arange(len(values)) + (WINDOW - 1) / 2
+    return centres, values
+
+
+def half_crossing(centres, values, level, rising):
+    """Where values first rise above level (rising) or last fall below it, interpolated."""
+    above = values >= level
+    changes = np.flatnonzero(above[1:] != above[:-1])
+    k = changes[0] if rising else changes[-1]
+    fraction = (level - values[k]) / (values[k + 1] - values[k])
+    return centres[k] + fraction
+
+
+class Tone:
+    """One tone: its onset and offset in samples, where its amplitude crosses half its plateau,
+    and its frequency from the zero crossings between them."""
+
+    def __init__(self, x, rough_first, rough_end, rough_hz):
+        margin = 3 * WINDOW
+        lo, hi = max(0, int(rough_first) - margin), min(len(x), int(rough_end) + margin)
+        centres, values = amplitude(x, rough_hz, lo, hi)
+        inner = (centres > rough_first + WINDOW) & (centres < rough_end - WINDOW)
+        plateau = np.median(values[inner]) if inner.any() else values.max()
+        self.onset = half_crossing(centres, values, plateau / 2, rising=True)
+        self.offset = half_crossing(centres, values, plateau / 2, rising=False)
+        self.peak_amplitude = plateau
+        times = upward_crossings(x[int(self.onset + MS):int(self.offset - MS)])
+        self.hz = (len(times) - 1) / (times[-1] - times[0]) * RATE
+
+    @property
+    def ms(self):
+        return (self.offset - self.onset) / MS
+
+    def interior(self, inset_ms):
+        return int(self.onset + inset_ms * MS), int(self.offset - inset_ms * MS)
+
+    def __repr__(self):
+        return f"{self.hz:.1f} Hz {self.ms:.3f} ms"
+
+
+def measure(x):
+    """Every sound as (first sample, end sample, [tones in order])."""
+    out = []
+    for first, end in sounds(x):
+        tones = [Tone(x, a, b, hz) for a, b, hz in pitch_runs(x, first, end) if b - a >= MS]
+        out.append((first, end, tones))
+    return out
+
+
+def strongest_alias_db(x, tone):
+    """The strongest component of a tone that is neither its fundamental nor an odd harmonic of
+    it below half the sample rate (a square wave has only those), in dB below the fundamental."""
+    first, end = tone.interior(1.0)
+    part = x[first:end] * np.blackman(end - first)
+    spectrum = np.abs(np.fft.rfft(part, 8 * len(part)))
+    freqs = np.fft.rfftfreq(8 * len(part), 1 / RATE)
+    allowed = np.zeros(len(freqs), dtype=bool)
+    for harmonic in np.arange(tone.hz, RATE / 2, 2 * tone.hz):
+        allowed |= np.abs(freqs - harmonic) < 250
+    fundamental = spectrum[np.abs(freqs - tone.hz) < 250].max()
+    return 20 * np.log10(spectrum[~allowed & (freqs > 250)].max() / fundamental)
+
+
+def largest_step(x, first, end):
+    return np.abs(np.diff(x[max(first, 0):end])).max()
+
+
+# What a player hears in the captured run, sound by sound: (what, [(hz, ms), ...]).
+NO_COIN_WARNING = ("the no-coin warning", [(2000, 50), (2500, 600)])
+ACCEPTANCE_CHIRP = ("the acceptance chirp", [(8000, 10), (3000, 10)])
+REFUSAL_TONE = ("the refusal tone", [(2000, 10), (2500, 600)])
+PULL_TICK = ("a tick of the pull", [(500, 100)])
+COUNT_UP = ("the count-up", [(8000, 50), (3000, 100)] * WINNING_MULTIPLIER)
+EXPECTED = ([NO_COIN_WARNING, ACCEPTANCE_CHIRP, REFUSAL_TONE, ACCEPTANCE_CHIRP] + [PULL_TICK] * 25
+            + [COUNT_UP])
+# Pause after each of the 25 frames, the last one before the count-up.
+PULL_PAUSES_MS = [50 + 10 * k for k in range(25)]
+
+
+class SpeakerSound(unittest.TestCase):
+    """One run: a pull with nothing inserted, the maximum bet, a refused bet, a new game, a bet of
+    one coin and a winning pull, then quit. All keys are typed at once; they wait in the queue."""
+
+    @classmethod
+    def setUpClass(cls):
+        with desktop.XServer() as x:
+            capture = Capture(x, frozen_clock(WINNING_TIME))
+            try:
+                capture.game.wait_for(title_box_shown, what="the title box")
+                capture.game.key("space")
+                capture.game.wait_for(main_screen_shown, what="the main screen")
+                capture.game.key("space", "4", "1", "r", "1", "space", "Escape", "y", "space")
+                code = capture.game.wait_exit(timeout=90)
+                cls.samples = capture.samples()
+            finally:
+                capture.close()
+        assert code == 0, f"the run ended with code {code}"
+        cls.sounds = measure(cls.samples)
+
+    def test_every_tone_has_its_frequency_and_length(self):
+        heard = [tones for _, _, tones in self.sounds]
+        self.assertEqual(len(heard), len(EXPECTED), f"sounds heard: {heard}")
+        for number, ((what, wanted), tones) in enumerate(zip(EXPECTED, heard), 1):
+            with self.subTest(sound=number, what=what):
+                self.assertEqual(len(tones), len(wanted), f"tones: {tones}")
+                for tone, (hz, ms) in zip(tones, wanted):
+                    self.assertAlmostEqual(tone.hz, hz, delta=0.01 * hz, msg=f"{tones}")
+                    self.assertAlmostEqual(tone.ms, ms, delta=1.0, msg=f"{tones}")
+
+    def test_the_pull_pauses_grow_from_50_to_290_ms(self):
+        pull = [tones for _, _, tones in self.sounds][4:]
+        self.assertEqual(len(pull), 26, "25 ticks and the count-up")
+        pauses = [(after[0].onset - before[-1].offset) / MS for before, after in zip(pull, pull[1:])]
+        print(f"\npull pauses (ms): {' '.join(f'{p:.3f}' for p in pauses)}")
+        for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS), 1):
+            with self.subTest(frame=number):
+                self.assertAlmostEqual(pause, wanted, delta=1.0)
+
+    def test_the_wave_has_no_alias_products(self):
+        # The 8000 Hz tone of every count-up step (50 ms, fine enough a spectrum), and the long
+        # 2500 Hz tone, whose naive square wave would fold harmonics onto inharmonic places.
+        tones = [t for _, _, ts in self.sounds for t in ts if t.ms > 40 and round(t.hz) in (8000, 2500)]
+        self.assertEqual(len(tones), WINNING_MULTIPLIER + 2)
+        for tone in tones:
+            with self.subTest(tone=tone):
+                level = strongest_alias_db(self.samples, tone)
+                print(f"\nstrongest alias product of {tone}: {level:.1f} dB")
+                self.assertLess(level, -40)
+
+    def test_tone_edges_do_not_click(self):
+        x = self.samples
+        ramp = int(0.125 * MS)
+        edge = int(1.5 * MS)
+        for first, end, tones in self.sounds:
+            with self.subTest(sound_at_ms=round(first / MS)):
+                # From and into silence the level ramps: the first and last eighth of a
+                # millisecond stay far below the sound's peak.
+                peak = np.abs(x[first:end]).max()
+                self.assertLess(np.abs(x[first:first + ramp]).max(), 0.25 * peak)
+                self.assertLess(np.abs(x[end - ramp:end]).max(), 0.25 * peak)
+                # Around every edge no step between samples is larger than the steady wave's own.
+                own = max(largest_step(x, *t.interior(2.0)) for t in tones)
+                edges = [first] + [t.offset for t in tones[:-1]] + [end]
+                for at in edges:
+                    at = int(at)
+                    self.assertLessEqual(largest_step(x, at - edge, at + edge), 1.01 * own)
+
+    def test_nothing_clips(self):
+        # A moderate level: the loudest sample stays at half of full scale or below.
+        peak = np.abs(self.samples).max()
+        print(f"\npeak sample: {peak:.0f} of {FULL_SCALE}")
+        self.assertLessEqual(peak, FULL_SCALE / 2)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# check_install.sh BUILD APP_ID: installs the build into a scratch folder, as `cmake --install`
+# does for a player, and checks what lands there with the desktop's own tools: the menu entry, the
+# software centre's entry with the icons it names, the manual page, the font credits.
+set -euo pipefail
+build=$1 app_id=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+usr=$root/usr
+
+[ -x "$usr/bin/corvane" ] || fail "no program in bin/"
+[ -f "$usr/share/doc/corvane/NOTICE" ] || fail "no NOTICE in share/doc/corvane/"
+
+entry=$usr/share/applications/$app_id.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate: $entry"
+grep -qx 'Categories=Game;ArcadeGame;' "$entry" || fail "the menu entry's categories"
+grep -qx "Icon=$app_id" "$entry" || fail "the menu entry's icon"
+
+# The width and height of a PNG, from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for size in 16 32 48 64 128 256; do
+  icon=$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+  if [ ! -f "$icon" ]; then fail "no icon of $size pixels"; continue; fi
+  [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon")"
+done
+
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli validate-tree"
+else
+  echo "appstreamcli is not installed: the software centre's entry is not validated"
+fi
+
+page=$usr/share/man/man6/corvane.6.gz
+if [ -f "$page" ]; then
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page: $warnings"
+  man -l "$page" | grep -q "PrintScreen" || fail "the manual page does not read"
+else
+  fail "no manual page in share/man/man6/"
+fi
+
+exit $failed
