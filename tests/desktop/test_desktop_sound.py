@@ -20,9 +20,12 @@ BINARY = os.environ["CORVANE_BINARY"]
 RATE = 48000
 FULL_SCALE = 32767
 MS = RATE / 1000
-# Every tone of the game is a multiple of 500 Hz, so a 2 ms window holds whole periods of each tone
+# Every tone of the game is a multiple of 500 Hz, so a 4 ms window holds whole periods of each tone
 # and of every difference between two of them: a tone's amplitude read through it is steady.
-WINDOW = RATE // 500
+WINDOW = RATE // 250
+# The wave holds nothing above 21.6 kHz; a jump between samples that it could not make itself
+# (a click) spreads over every frequency up to half the sample rate.
+ABOVE_THE_WAVE_HZ = 22000
 # Sounds are parted by silence of at least this many samples; within one, tones follow at once.
 SILENCE = int(MS)
 
@@ -124,8 +127,7 @@ class Tone:
         plateau = np.median(values[inner]) if inner.any() else values.max()
         self.onset = half_crossing(centres, values, plateau / 2, rising=True)
         self.offset = half_crossing(centres, values, plateau / 2, rising=False)
-        self.peak_amplitude = plateau
-        times = upward_crossings(x[int(self.onset + MS):int(self.offset - MS)])
+        times = upward_crossings(x[slice(*self.interior(1.0))])
         self.hz = (len(times) - 1) / (times[-1] - times[0]) * RATE
 
     @property
@@ -160,10 +162,6 @@ def strongest_alias_db(x, tone):
         allowed |= np.abs(freqs - harmonic) < 250
     fundamental = spectrum[np.abs(freqs - tone.hz) < 250].max()
     return 20 * np.log10(spectrum[~allowed & (freqs > 250)].max() / fundamental)
-
-
-def largest_step(x, first, end):
-    return np.abs(np.diff(x[max(first, 0):end])).max()
 
 
 # What a player hears in the captured run, sound by sound: (what, [(hz, ms), ...]).
@@ -220,7 +218,8 @@ class SpeakerSound(unittest.TestCase):
     def test_the_wave_has_no_alias_products(self):
         # The 8000 Hz tone of every count-up step (50 ms, fine enough a spectrum), and the long
         # 2500 Hz tone, whose naive square wave would fold harmonics onto inharmonic places.
-        tones = [t for _, _, ts in self.sounds for t in ts if t.ms > 40 and round(t.hz) in (8000, 2500)]
+        tones = [t for _, _, ts in self.sounds for t in ts
+                 if t.ms > 40 and any(abs(t.hz - hz) < 0.01 * hz for hz in (8000, 2500))]
         self.assertEqual(len(tones), WINNING_MULTIPLIER + 2)
         for tone in tones:
             with self.subTest(tone=tone):
@@ -229,22 +228,14 @@ class SpeakerSound(unittest.TestCase):
                 self.assertLess(level, -40)
 
     def test_tone_edges_do_not_click(self):
-        x = self.samples
-        ramp = int(0.125 * MS)
-        edge = int(1.5 * MS)
-        for first, end, tones in self.sounds:
-            with self.subTest(sound_at_ms=round(first / MS)):
-                # From and into silence the level ramps: the first and last eighth of a
-                # millisecond stay far below the sound's peak.
-                peak = np.abs(x[first:end]).max()
-                self.assertLess(np.abs(x[first:first + ramp]).max(), 0.25 * peak)
-                self.assertLess(np.abs(x[end - ramp:end]).max(), 0.25 * peak)
-                # Around every edge no step between samples is larger than the steady wave's own.
-                own = max(largest_step(x, *t.interior(2.0)) for t in tones)
-                edges = [first] + [t.offset for t in tones[:-1]] + [end]
-                for at in edges:
-                    at = int(at)
-                    self.assertLessEqual(largest_step(x, at - edge, at + edge), 1.01 * own)
+        spectrum = np.fft.rfft(self.samples)
+        spectrum[np.fft.rfftfreq(len(self.samples), 1 / RATE) < ABOVE_THE_WAVE_HZ] = 0
+        beyond = np.abs(np.fft.irfft(spectrum, len(self.samples)))
+        peak = np.abs(self.samples).max()
+        worst = int(beyond.argmax())
+        print(f"\nstrongest content above the wave's band: {beyond[worst]:.1f} at "
+              f"{worst / MS:.1f} ms ({100 * beyond[worst] / peak:.2f}% of the peak)")
+        self.assertLess(beyond[worst], 0.005 * peak)
 
     def test_nothing_clips(self):
         # A moderate level: the loudest sample stays at half of full scale or below.

@@ -52,6 +52,11 @@ SdlHost::SdlHost() : origin_(std::chrono::steady_clock::now()), speaker_(origin_
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640 x 480 picture scaled by whole pixels needs no GPU: SDL's own renderer blits it to the
+  // window directly, and the game stays under 20 MB instead of the 110 MB that a software GL
+  // stack takes. The environment's SDL_RENDER_DRIVER still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Speaker().KeepHistory(false);  // a long run would pile up every tone
 }
 

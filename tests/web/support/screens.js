@@ -22,11 +22,6 @@ class Screen {
   at(x, y) {
     return this.indices[y * WIDTH + x];
   }
-  region(left, top, right, bottom) {
-    const out = [];
-    for (let y = top; y < bottom; ++y) out.push(...this.indices.subarray(y * WIDTH + left, y * WIDTH + right));
-    return out;
-  }
   equals(other) {
     return this.indices.every((value, i) => value === other.indices[i]);
   }
@@ -90,4 +85,4 @@ function compareScreens(real, expected, { pointer, piles = [] } = {}) {
   return { fixed, stars };
 }
 
-module.exports = { WIDTH, HEIGHT, PALETTE, Screen, screenFromPng, compareScreens };
+module.exports = { WIDTH, HEIGHT, screenFromPng, compareScreens };
