@@ -216,15 +216,17 @@ class SpeakerSound(unittest.TestCase):
                 self.assertAlmostEqual(pause, wanted, delta=1.0)
 
     def test_the_wave_has_no_alias_products(self):
-        # The 8000 Hz tone of every count-up step (50 ms, fine enough a spectrum), and the long
-        # 2500 Hz tone, whose naive square wave would fold harmonics onto inharmonic places.
+        # The 8000 Hz tone of every count-up step (50 ms, a fine enough spectrum), and the long
+        # 2500 Hz tones: at 48 kHz the harmonics of 8000 Hz fold back onto 8000 Hz itself, those
+        # of a naive 2500 Hz square onto places between its own harmonics.
         tones = [t for _, _, ts in self.sounds for t in ts
                  if t.ms > 40 and any(abs(t.hz - hz) < 0.01 * hz for hz in (8000, 2500))]
         self.assertEqual(len(tones), WINNING_MULTIPLIER + 2)
-        for tone in tones:
+        levels = [strongest_alias_db(self.samples, tone) for tone in tones]
+        print("\nstrongest alias products (dB): " +
+              ", ".join(f"{tone.hz:.0f} Hz {level:.1f}" for tone, level in zip(tones, levels)))
+        for tone, level in zip(tones, levels):
             with self.subTest(tone=tone):
-                level = strongest_alias_db(self.samples, tone)
-                print(f"\nstrongest alias product of {tone}: {level:.1f} dB")
                 self.assertLess(level, -40)
 
     def test_tone_edges_do_not_click(self):
