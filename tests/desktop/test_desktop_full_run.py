@@ -68,6 +68,9 @@ class FullRun(unittest.TestCase):
         self.wait_pull()
         self.game.click(*BUTTONS["Credit"])
         self.game.wait_for(about_box_resting, what="the about box")
+        # The lines rest before the scroll's last 100 ms pause, and a click made during a pause is
+        # lost, as the game has it: click once the wait has begun.
+        time.sleep(0.3)
         self.game.click(300, 200)
         self.game.wait_for(lambda s: s[300, 205] == 7 and not about_box_resting(s),
                            what="the machine after the about box")

@@ -1,0 +1,258 @@
+"""Faults from the desktop around the real program: the run ended from outside on every screen (the
+window's close button, SIGINT, SIGTERM), no audio device, the focus lost while a button is held,
+and a key held down through a pull against the bounded key queue."""
+
+import ctypes
+import os
+import select
+import signal
+import time
+import unittest
+
+import numpy as np
+from Xlib import X, display
+
+import desktop
+from test_desktop_play import (BUTTONS, MESSAGE, NO_STARS, POINTER_ASIDE, PURSE, about_box_resting,
+                               farewell_shown, main_screen_shown, quit_dialog_shown,
+                               title_box_shown)
+from test_desktop_sound import ACCEPTANCE_CHIRP, WINNING_TIME, Capture, frozen_clock, measure
+
+BINARY = os.environ["CORVANE_BINARY"]
+REPLAY = os.environ["CORVANE_REPLAY"]
+END_WITHIN_S = 0.2
+PR_SET_CHILD_SUBREAPER = 36
+
+# The headless frames: no stars (all of them on one pixel), and the pull stopping on club, heart,
+# club, club, as the frozen clock of WINNING_TIME makes it stop.
+PULL_AS_FROZEN = ["0"] * 96 + ["2", "0", "2", "2"]
+FRAMES_SCRIPT = NO_STARS.rstrip("\n") + " " + " ".join(PULL_AS_FROZEN) + """
+at 1000 key 32
+at 4000 key '1'
+at 4500 shot bet1.png
+at 5000 key 'r'
+at 6000 key '2'
+at 6500 shot bet10.png
+at 7000 key 32
+at 7500 shot spin.png
+""" + "at 30000 key '1'\n" * 15 + "at 35000 shot fifteen_bets.png\n"
+
+
+def setUpModule():
+    # Whatever the program leaves behind when it ends is handed to this process, to be seen.
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def children_of_this_process():
+    """(pid, state) of every process whose parent is this one."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                state, parent = f.read().rsplit(")", 1)[1].split()[:2]
+        except OSError:
+            continue
+        if int(parent) == os.getpid():
+            found.append((int(entry), state))
+    return found
+
+
+class Screens:
+    """Brings a fresh game to each screen a run can be ended on (the frames are the headless
+    host's for the same keys)."""
+
+    def __init__(self, frames):
+        self.frames = frames
+
+    def shows(self, game, region, frame):
+        expected = self.frames[frame][region]
+        game.wait_for(lambda s: np.array_equal(s[region], expected), timeout=30,
+                      what=f"what {frame} shows")
+
+    def title(self, game):
+        game.wait_for(title_box_shown, what="the title box")
+
+    def main(self, game):
+        self.title(game)
+        game.key("space")
+        game.wait_for(main_screen_shown, what="the main screen")
+
+    def bet_ten_pulled(self, game):
+        self.main(game)
+        game.key("2")
+        self.shows(game, PURSE, "bet10.png")
+        game.key("space")
+        self.shows(game, MESSAGE, "spin.png")
+
+    def mid_count_up(self, game):
+        self.bet_ten_pulled(game)
+        before = self.frames["bet10.png"][PURSE]
+        game.wait_for(lambda s: not np.array_equal(s[PURSE], before), timeout=30,
+                      what="the count-up")
+
+    def quit_dialog(self, game):
+        self.main(game)
+        game.key("Escape")
+        game.wait_for(quit_dialog_shown, what="the quit dialog")
+
+    def about_box(self, game):
+        self.main(game)
+        game.key("semicolon")
+        game.wait_for(about_box_resting, what="the about box's wait")
+
+    def farewell(self, game):
+        self.quit_dialog(game)
+        game.key("y")
+        game.wait_for(farewell_shown, what="the farewell screen")
+
+
+def close_request(game):
+    desktop.close_window(game.x, game.window)
+
+
+def interrupt(game):
+    game.process.send_signal(signal.SIGINT)
+
+
+def terminate(game):
+    game.process.send_signal(signal.SIGTERM)
+
+
+ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", terminate)]
+
+
+def time_to_exit(game, end, patience_s=10.0):
+    """Seconds from the end being sent to the process having exited (None if it never did), and
+    the exit code."""
+    pidfd = os.pidfd_open(game.process.pid)
+    try:
+        watch = select.poll()
+        watch.register(pidfd, select.POLLIN)
+        started = time.monotonic()
+        end(game)
+        exited = watch.poll(patience_s * 1000)
+        elapsed = time.monotonic() - started
+    finally:
+        os.close(pidfd)
+    if not exited:
+        return None, None
+    return elapsed, game.process.wait(timeout=patience_s)
+
+
+class DesktopFaults(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.screens = Screens(desktop.replay(REPLAY, FRAMES_SCRIPT,
+                                             ["bet1.png", "bet10.png", "spin.png",
+                                              "fifteen_bets.png"]))
+
+    def setUp(self):
+        self.x = desktop.XServer()
+        self.addCleanup(self.x.close)
+
+    def start(self, **options):
+        game = desktop.Game(BINARY, self.x, **options)
+        self.addCleanup(game.kill)
+        game.move(*POINTER_ASIDE)
+        return game
+
+    def assertNothingLeft(self, game):
+        deadline = time.monotonic() + 5
+        while self.x.run("xdotool", "search", "--name", desktop.TITLE, check=False).returncode == 0:
+            self.assertLess(time.monotonic(), deadline, "the window outlived the program")
+            time.sleep(0.05)
+        left = [child for child in children_of_this_process() if child[0] != self.x.process.pid]
+        self.assertEqual(left, [], "processes left behind (pid, state)")
+
+    def test_every_screen_ends_at_once_on_the_close_button_sigint_and_sigterm(self):
+        screens = [("title", self.screens.title), ("main", self.screens.main),
+                   ("mid-spin", self.screens.bet_ten_pulled),
+                   ("mid-count-up", self.screens.mid_count_up),
+                   ("quit dialog", self.screens.quit_dialog), ("about box", self.screens.about_box),
+                   ("farewell", self.screens.farewell)]
+        figures = []
+        for screen, reach in screens:
+            for name, end in ENDS:
+                with self.subTest(screen=screen, end=name):
+                    game = self.start(extra_env=frozen_clock(WINNING_TIME))
+                    reach(game)
+                    elapsed, code = time_to_exit(game, end)
+                    self.assertIsNotNone(elapsed, "the program did not end")
+                    figures.append(f"{screen:>12} {name:>12}: {1000 * elapsed:6.1f} ms")
+                    self.assertEqual(code, 0)
+                    self.assertLess(elapsed, END_WITHIN_S)
+                    self.assertNothingLeft(game)
+        print("\nfrom the end sent to the program gone:\n" + "\n".join(figures))
+
+    def test_without_an_audio_device_the_game_plays_on_silently(self):
+        game = self.start(audio="nonexistent")
+        self.screens.main(game)
+        game.key("2")
+        self.screens.shows(game, PURSE, "bet10.png")
+        game.key("Escape")
+        game.wait_for(quit_dialog_shown, what="the quit dialog")
+        game.key("y")
+        game.wait_for(farewell_shown, what="the farewell screen")
+        game.key("space")
+        self.assertEqual(game.wait_exit(), 0)
+        out, err = game.output()
+        self.assertEqual(out, "")
+        self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertIn("sound", err)
+
+    def test_focus_lost_while_a_button_is_held_ends_the_press(self):
+        game = self.start()
+        self.screens.main(game)
+        self.x.run("xdotool", "windowfocus", "--sync", game.window)
+        bx, by = game.to_screen(*BUTTONS["Bet 1"])
+        self.x.run("xdotool", "mousemove", str(bx), str(by), "mousedown", "1")
+        self.addCleanup(self.x.run, "xdotool", "mouseup", "1")
+        game.wait_for(lambda s: s[460, 100] == 0, what="Bet 1 drawn pressed")
+        other_client = display.Display(self.x.display)
+        self.addCleanup(other_client.close)
+        root = other_client.screen().root
+        other = root.create_window(0, 0, 40, 40, 0, other_client.screen().root_depth)
+        other.map()
+        other_client.sync()
+        other.set_input_focus(X.RevertToParent, X.CurrentTime)
+        other_client.sync()
+        # The button is still down on the desktop; the game takes the lost focus as its release,
+        # over Bet 1.
+        self.screens.shows(game, PURSE, "bet1.png")
+
+    def test_a_key_held_through_a_pull_queues_fifteen_bets_and_no_more(self):
+        capture = Capture(self.x, frozen_clock(WINNING_TIME))
+        self.addCleanup(capture.close)
+        game = capture.game
+        self.screens.bet_ten_pulled(game)
+        # XTest keys go to the focused window, and the X server repeats a key held down.
+        self.x.run("xdotool", "windowfocus", "--sync", game.window)
+        self.x.run("xdotool", "keydown", "1")
+        before = self.screens.frames["bet10.png"][PURSE]
+        game.wait_for(lambda s: not np.array_equal(s[PURSE], before), timeout=30,
+                      what="the count-up")
+        # Well into the count-up of 50 coins (7.5 s), dozens of repeats later.
+        time.sleep(1.5)
+        self.x.run("xdotool", "keyup", "1")
+        self.screens.shows(game, PURSE, "fifteen_bets.png")
+        time.sleep(1)
+        self.assertTrue(np.array_equal(game.screen()[PURSE],
+                                       self.screens.frames["fifteen_bets.png"][PURSE]),
+                        "a bet beyond the fifteen queued")
+        game.key("Escape", "y", "space")
+        self.assertEqual(game.wait_exit(timeout=60), 0)
+        heard = [tones for _, _, tones in measure(capture.samples())]
+        count_up = max(range(len(heard)), key=lambda k: len(heard[k]))
+        after = heard[count_up + 1:]
+        chirp_hz = [hz for hz, _ in ACCEPTANCE_CHIRP[1]]
+        chirps = [tones for tones in after if [round(t.hz, -2) for t in tones] == chirp_hz]
+        print(f"\nsounds after the count-up: {len(after)}, acceptance chirps among them: "
+              f"{len(chirps)}")
+        self.assertEqual(len(after), 15, f"{after}")
+        self.assertEqual(len(chirps), 15)
+
+
+if __name__ == "__main__":
+    unittest.main()
