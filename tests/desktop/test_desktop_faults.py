@@ -66,10 +66,12 @@ class Screens:
     def __init__(self, frames):
         self.frames = frames
 
-    def shows(self, game, region, frame):
-        expected = self.frames[frame][region]
-        game.wait_for(lambda s: np.array_equal(s[region], expected), timeout=30,
-                      what=f"what {frame} shows")
+    def purse_as_in(self, screen, frame):
+        return desktop.same_text(screen, self.frames[frame], PURSE)
+
+    def wait_purse(self, game, frame):
+        game.wait_for(lambda s: self.purse_as_in(s, frame), timeout=30,
+                      what=f"the purse of {frame}")
 
     def title(self, game):
         game.wait_for(title_box_shown, what="the title box")
@@ -82,14 +84,17 @@ class Screens:
     def bet_ten_pulled(self, game):
         self.main(game)
         game.key("2")
-        self.shows(game, PURSE, "bet10.png")
+        self.wait_purse(game, "bet10.png")
         game.key("space")
-        self.shows(game, MESSAGE, "spin.png")
+        expected = self.frames["spin.png"][MESSAGE]
+        game.wait_for(lambda s: np.array_equal(s[MESSAGE], expected), what="\"Slot pulled\"")
 
     def mid_count_up(self, game):
         self.bet_ten_pulled(game)
-        before = self.frames["bet10.png"][PURSE]
-        game.wait_for(lambda s: not np.array_equal(s[PURSE], before), timeout=30,
+        self.counting_up(game)
+
+    def counting_up(self, game):
+        game.wait_for(lambda s: not self.purse_as_in(s, "bet10.png"), timeout=30,
                       what="the count-up")
 
     def quit_dialog(self, game):
@@ -190,7 +195,7 @@ class DesktopFaults(unittest.TestCase):
         game = self.start(audio="nonexistent")
         self.screens.main(game)
         game.key("2")
-        self.screens.shows(game, PURSE, "bet10.png")
+        self.screens.wait_purse(game, "bet10.png")
         game.key("Escape")
         game.wait_for(quit_dialog_shown, what="the quit dialog")
         game.key("y")
@@ -220,7 +225,7 @@ class DesktopFaults(unittest.TestCase):
         other_client.sync()
         # The button is still down on the desktop; the game takes the lost focus as its release,
         # over Bet 1.
-        self.screens.shows(game, PURSE, "bet1.png")
+        self.screens.wait_purse(game, "bet1.png")
 
     def test_a_key_held_through_a_pull_queues_fifteen_bets_and_no_more(self):
         capture = Capture(self.x, frozen_clock(WINNING_TIME))
@@ -230,16 +235,13 @@ class DesktopFaults(unittest.TestCase):
         # XTest keys go to the focused window, and the X server repeats a key held down.
         self.x.run("xdotool", "windowfocus", "--sync", game.window)
         self.x.run("xdotool", "keydown", "1")
-        before = self.screens.frames["bet10.png"][PURSE]
-        game.wait_for(lambda s: not np.array_equal(s[PURSE], before), timeout=30,
-                      what="the count-up")
+        self.screens.counting_up(game)
         # Well into the count-up of 50 coins (7.5 s), dozens of repeats later.
         time.sleep(1.5)
         self.x.run("xdotool", "keyup", "1")
-        self.screens.shows(game, PURSE, "fifteen_bets.png")
+        self.screens.wait_purse(game, "fifteen_bets.png")
         time.sleep(1)
-        self.assertTrue(np.array_equal(game.screen()[PURSE],
-                                       self.screens.frames["fifteen_bets.png"][PURSE]),
+        self.assertTrue(self.screens.purse_as_in(game.screen(), "fifteen_bets.png"),
                         "a bet beyond the fifteen queued")
         game.key("Escape", "y", "space")
         self.assertEqual(game.wait_exit(timeout=60), 0)

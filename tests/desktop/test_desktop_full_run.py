@@ -19,6 +19,11 @@ BINARY = os.environ["CORVANE_BINARY"]
 PULL_SECONDS = 0.3 + 2.5 + 4.25 + 20 * 0.15
 
 
+def machine_redrawn(screen):
+    # The about box's panel covers the machine body; DrawMachine paints it grey again.
+    return screen[300, 205] == 7
+
+
 class FullRun(unittest.TestCase):
     def setUp(self):
         self.x = desktop.XServer()
@@ -44,8 +49,7 @@ class FullRun(unittest.TestCase):
         self.game.key("semicolon")
         self.game.wait_for(about_box_resting, what="the about box")
         self.game.key("Return")
-        self.game.wait_for(lambda s: s[300, 205] == 7 and not about_box_resting(s),
-                           what="the machine after the about box")
+        self.game.wait_for(machine_redrawn, what="the machine after the about box")
         self.game.key("Escape")
         self.game.wait_for(quit_dialog_shown, what="the quit dialog")
         self.game.key("n")
@@ -72,8 +76,7 @@ class FullRun(unittest.TestCase):
         # lost, as the game has it: click once the wait has begun.
         time.sleep(0.3)
         self.game.click(300, 200)
-        self.game.wait_for(lambda s: s[300, 205] == 7 and not about_box_resting(s),
-                           what="the machine after the about box")
+        self.game.wait_for(machine_redrawn, what="the machine after the about box")
         self.game.click(*CLOSE_BOX)
         self.game.wait_for(quit_dialog_shown, what="the quit dialog")
         self.game.click(*DIALOG_CANCEL)
