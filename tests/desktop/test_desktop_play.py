@@ -139,6 +139,24 @@ class DesktopPlay(unittest.TestCase):
         self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE),
                            what="the key's bet after the press ended")
 
+    def test_the_pointer_shows_exactly_while_the_driver_says_visible(self):
+        self.reach_main_screen()
+        spot = (210, 140)  # plain grey machine body, under the arrow's 11 x 17 pixels
+        body = (slice(140, 157), slice(210, 221))
+
+        def arrow_seen(screen):
+            return bool((screen[body] == 15).any() and (screen[body] == 0).any())
+        self.game.move(*spot)
+        self.game.wait_for(arrow_seen, what="the arrow in the command loop")
+        self.game.key("1")
+        self.game.key("space")
+        time.sleep(1.5)  # the reels are running
+        self.assertTrue((self.game.screen()[body] == 7).all(), "the arrow shows during a spin")
+        self.game.wait_for(arrow_seen, timeout=15, what="the arrow after the spin")
+        self.game.key("Escape")
+        self.game.wait_for(quit_dialog_shown, what="the quit dialog")
+        self.assertTrue(arrow_seen(self.game.screen()), "no arrow in the quit dialog")
+
     def test_signals_and_the_close_button_end_the_run_with_code_zero(self):
         self.reach_main_screen()
         started = time.monotonic()
