@@ -46,7 +46,8 @@ std::string NoDisplayReason() {
 
 }  // namespace
 
-SdlHost::SdlHost() : origin_(std::chrono::steady_clock::now()), speaker_(origin_) {
+SdlHost::SdlHost(IdleWait idle_wait)
+    : origin_(std::chrono::steady_clock::now()), speaker_(origin_), idle_wait_(idle_wait) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // QuitSignals takes SIGINT and SIGTERM
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");  // a release outside the window still arrives
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -114,7 +115,7 @@ bool SdlHost::MayPresentBefore(int64_t deadline_us) const {
 void SdlHost::Pump(bool idle) {
   speaker_.Wake();
   const bool input = TakeEvents();
-  if (idle && !input) {
+  if (idle && !input && idle_wait_ == IdleWait::ForNextEvent) {
     PresentIfDue();
     SDL_WaitEventTimeout(nullptr, IdleTimeoutMs());
     TakeEvents();

@@ -18,7 +18,11 @@
 
 class SdlHost : public Host {
  public:
-  SdlHost();
+  // Never: a poll that finds nothing returns at once, as a naive poll loop would (the benchmarks
+  // set their idle figures against it).
+  enum class IdleWait { ForNextEvent, Never };
+
+  explicit SdlHost(IdleWait idle_wait = IdleWait::ForNextEvent);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -60,4 +64,5 @@ class SdlHost : public Host {
   bool video_started_ = false;
   bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
   bool reported_ = false;
+  IdleWait idle_wait_;
 };
