@@ -53,8 +53,7 @@ class AboutBoxTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     OpenScreen();
-    SetFillPattern(SolidFill, Backdrop);
-    Bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    FillScreen(Backdrop);
     CoinsInHand = 5000;
     CoinsInserted = 0;
     Command = ';';

@@ -23,8 +23,7 @@ class QuitDialogTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     OpenScreen();
-    SetFillPattern(SolidFill, Backdrop);
-    Bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    FillScreen(Backdrop);
     QuitRequested = false;
     Command = NoCommand;
     PointerCol = PointerRow = 0;

@@ -19,8 +19,7 @@ class Face : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     OpenScreen();
-    SetFillPattern(SolidFill, Backdrop);
-    Bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    FillScreen(Backdrop);
   }
   int At(int x, int y) const { return shot[y * ScreenWidth + x]; }
   Framebuffer shot{};

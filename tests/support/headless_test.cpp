@@ -18,3 +18,8 @@ void HeadlessTest::OpenScreen() {
   InitGraph(driver, mode, " ");
   ASSERT_EQ(GraphResult(), GraphOk);
 }
+
+void HeadlessTest::FillScreen(int colour) {
+  SetFillPattern(SolidFill, colour);
+  Bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+}

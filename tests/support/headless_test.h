@@ -15,6 +15,8 @@ class HeadlessTest : public ::testing::Test {
   void TearDown() override;
   // Registers the built-in images and opens the screen, as StartGraphics does.
   void OpenScreen();
+  // The whole screen in one colour, so that what a routine leaves untouched shows.
+  void FillScreen(int colour);
   // Runs `body` until the script is used up; returns the exit code when the program ended, or
   // -1 when the script ran out first.
   template <typename F>

@@ -16,8 +16,7 @@ class PanelsTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     OpenScreen();
-    SetFillPattern(SolidFill, Backdrop);
-    Bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    FillScreen(Backdrop);
     SetColor(12);
     SetFillPattern(SolidFill, 5);
   }
