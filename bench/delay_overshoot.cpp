@@ -26,8 +26,12 @@ constexpr auto FallBehind = std::chrono::milliseconds(150);
 // Waits `ms` whose end is due at `deadline`.
 using Wait = void (*)(Clock::time_point deadline, uint16_t ms);
 
-void HostDelay(Clock::time_point, uint16_t ms) { Delay(ms); }
-void SleepUntil(Clock::time_point deadline, uint16_t) { std::this_thread::sleep_until(deadline); }
+void HostDelay(Clock::time_point, uint16_t ms) {
+  Delay(ms);
+}
+void SleepUntil(Clock::time_point deadline, uint16_t) {
+  std::this_thread::sleep_until(deadline);
+}
 
 // Before each wait of `delays`, `step(i)` does what the game would; how late each wait ended goes
 // into `overshoot_ms`.
@@ -79,7 +83,8 @@ void Pull(Wait wait, std::vector<double>& overshoot_ms) {
 }
 
 void ShortWaits(Wait wait, std::vector<double>& overshoot_ms) {
-  Chain(std::vector<uint16_t>(200, 1), [](std::size_t) {}, wait, overshoot_ms);
+  Chain(
+      std::vector<uint16_t>(200, 1), [](std::size_t) {}, wait, overshoot_ms);
 }
 
 std::vector<double> AllPatterns(Wait wait) {
@@ -91,12 +96,14 @@ std::vector<double> AllPatterns(Wait wait) {
   return overshoot_ms;
 }
 
-void Report(const char* what, const std::vector<double>& sorted) {
+// Prints the figures of `sorted` after `what`; returns the 99th percentile.
+double Report(const char* what, const std::vector<double>& sorted) {
   double sum = 0;
   for (const double v : sorted) sum += v;
+  const double p99 = sorted[sorted.size() * 99 / 100];
   std::printf("%s: mean %.3f ms, 99th percentile %.3f ms, max %.3f ms", what,
-              sum / static_cast<double>(sorted.size()), sorted[sorted.size() * 99 / 100],
-              sorted.back());
+              sum / static_cast<double>(sorted.size()), p99, sorted.back());
+  return p99;
 }
 
 }  // namespace
@@ -111,8 +118,8 @@ int main() {
   });
   if (code != 0) return code;
   std::printf("Delay overshoot over %zu delays (title wipe, pull, 1 ms waits)", host_delay.size());
-  Report("", host_delay);
-  std::printf(" (goal under 1 ms at the 99th percentile)\n");
+  const double p99 = Report("", host_delay);
+  std::printf(" (goal under 1 ms at the 99th percentile: %s)\n", p99 < 1.0 ? "met" : "MISSED");
   Report("  the same deadlines by sleep_until alone", plain_sleep);
   std::printf("\n");
   return 0;

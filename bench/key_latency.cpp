@@ -2,11 +2,11 @@
 // waits, and each key it returns is printed with the monotonic time it returned at, in
 // nanoseconds ("code time"). bench/desktop_figures.py sends the keys through XTest and takes the
 // difference. Esc ends the run.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
 #include "bench_window.h"
+#include "monotonic_ns.h"
 #include "platform/console.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -17,10 +17,8 @@ constexpr uint8_t Esc = 27;
 void EchoKeys() {
   for (uint8_t code = 0; code != Esc;) {
     code = ReadKey();
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("%u %lld\n", code,
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    const long long arrived = MonotonicNs();
+    std::printf("%u %lld\n", code, arrived);
     std::fflush(stdout);
   }
 }

@@ -73,6 +73,13 @@ class Screens:
         game.wait_for(lambda s: self.purse_as_in(s, frame), timeout=30,
                       what=f"the purse of {frame}")
 
+    def message_as_in(self, screen, frame):
+        return np.array_equal(screen[MESSAGE], self.frames[frame][MESSAGE])
+
+    def wait_message(self, game, frame):
+        game.wait_for(lambda s: self.message_as_in(s, frame), timeout=30,
+                      what=f"the message of {frame}")
+
     def title(self, game):
         game.wait_for(title_box_shown, what="the title box")
 
@@ -86,8 +93,7 @@ class Screens:
         game.key("2")
         self.wait_purse(game, "bet10.png")
         game.key("space")
-        expected = self.frames["spin.png"][MESSAGE]
-        game.wait_for(lambda s: np.array_equal(s[MESSAGE], expected), what="\"Slot pulled\"")
+        self.wait_message(game, "spin.png")
 
     def mid_count_up(self, game):
         self.bet_ten_pulled(game)
@@ -114,6 +120,7 @@ class Screens:
 
 
 def close_request(game):
+    # Its figure includes opening the X connection that sends it.
     desktop.close_window(game.x, game.window)
 
 
@@ -181,6 +188,7 @@ class DesktopFaults(unittest.TestCase):
         for screen, reach in screens:
             for name, end in ENDS:
                 with self.subTest(screen=screen, end=name):
+                    # The frozen clock makes the pull win, so that a count-up follows.
                     game = self.start(extra_env=frozen_clock(WINNING_TIME))
                     reach(game)
                     elapsed, code = time_to_exit(game, end)
@@ -239,9 +247,12 @@ class DesktopFaults(unittest.TestCase):
         # Well into the count-up of 50 coins (7.5 s), dozens of repeats later.
         time.sleep(1.5)
         self.x.run("xdotool", "keyup", "1")
-        self.screens.wait_purse(game, "fifteen_bets.png")
+        # "15 coin(s) inserted" shows once the fifteenth bet is made, and stays.
+        self.screens.wait_message(game, "fifteen_bets.png")
         time.sleep(1)
-        self.assertTrue(self.screens.purse_as_in(game.screen(), "fifteen_bets.png"),
+        screen = game.screen()
+        self.assertTrue(self.screens.message_as_in(screen, "fifteen_bets.png")
+                        and self.screens.purse_as_in(screen, "fifteen_bets.png"),
                         "a bet beyond the fifteen queued")
         game.key("Escape", "y", "space")
         self.assertEqual(game.wait_exit(timeout=60), 0)

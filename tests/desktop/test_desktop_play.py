@@ -42,7 +42,10 @@ def credits_shown(screen):
 
 
 def about_box_resting(screen):
-    return (screen[150:158, 160:440] == 14).any() and (screen[290:298, 160:440] == 10).any()
+    # "Programmer" (yellow) at y 150 and the e-mail address (green) at y 290, where the scroll's
+    # last step leaves them; a star of those colours is a single pixel, a line of text is many.
+    return (int((screen[150:158, 288:368] == 14).sum()) > 60
+            and int((screen[290:298, 232:416] == 10).sum()) > 60)
 
 
 DIALOG_STRIP = (slice(152, 167), slice(405, 431))  # blue in the dialog, outside the machine

@@ -30,7 +30,8 @@ ABOVE_THE_WAVE_HZ = 22000
 SILENCE = int(MS)
 
 # Frozen at this time of day, every Randomize seeds the same numbers: the pull stops on club,
-# heart, club, club, three alike, which pays 5 times the bet (found by trying times of day).
+# heart, club, club, three alike, which pays 5 times the bet (found by trying times of day with the
+# real program).
 WINNING_TIME = "2024-01-01 00:00:03"
 WINNING_MULTIPLIER = 5
 
@@ -90,7 +91,8 @@ def pitch_runs(x, first, end):
     for k in range(1, len(hz) + 1):
         if k == len(hz) or abs(hz[k] - hz[start]) > 0.03 * hz[start]:
             if k - start >= 3:
-                runs.append((times[start], times[k], (k - start) / (times[k] - times[start]) * RATE))
+                hz_mean = (k - start) / (times[k] - times[start]) * RATE
+                runs.append((times[start], times[k], hz_mean))
             start = k
     return runs
 
@@ -198,6 +200,10 @@ class SpeakerSound(unittest.TestCase):
 
     def test_every_tone_has_its_frequency_and_length(self):
         heard = [tones for _, _, tones in self.sounds]
+        ticks = [tone.ms for tones in heard if len(tones) == 1 for tone in tones]
+        shortest, longest = min(ticks, default=0), max(ticks, default=0)
+        print(f"\nsounds heard: {[tones for tones in heard if len(tones) > 1]}; "
+              f"{len(ticks)} ticks of {shortest:.3f} to {longest:.3f} ms")
         self.assertEqual(len(heard), len(EXPECTED), f"sounds heard: {heard}")
         for number, ((what, wanted), tones) in enumerate(zip(EXPECTED, heard), 1):
             with self.subTest(sound=number, what=what):
@@ -209,7 +215,8 @@ class SpeakerSound(unittest.TestCase):
     def test_the_pull_pauses_grow_from_50_to_290_ms(self):
         pull = [tones for _, _, tones in self.sounds][4:]
         self.assertEqual(len(pull), 26, "25 ticks and the count-up")
-        pauses = [(after[0].onset - before[-1].offset) / MS for before, after in zip(pull, pull[1:])]
+        pauses = [(after[0].onset - before[-1].offset) / MS
+                  for before, after in zip(pull, pull[1:])]
         print(f"\npull pauses (ms): {' '.join(f'{p:.3f}' for p in pauses)}")
         for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS), 1):
             with self.subTest(frame=number):
