@@ -134,6 +134,15 @@ class Game:
         self.stderr.close()
 
 
+def start_game(test, binary, **options):
+    """A private X server and the game in it, both ended when the test case is done."""
+    xserver = XServer()
+    test.addCleanup(xserver.close)
+    game = Game(binary, xserver, **options)
+    test.addCleanup(game.kill)
+    return xserver, game
+
+
 def replay(replay_binary, script_text, shots):
     """Frames of the headless host for a script: {name: indices}."""
     with tempfile.TemporaryDirectory() as out:

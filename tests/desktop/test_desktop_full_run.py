@@ -26,10 +26,7 @@ def machine_redrawn(screen):
 
 class FullRun(unittest.TestCase):
     def setUp(self):
-        self.x = desktop.XServer()
-        self.addCleanup(self.x.close)
-        self.game = desktop.Game(BINARY, self.x)
-        self.addCleanup(self.game.kill)
+        self.x, self.game = desktop.start_game(self, BINARY)
 
     def wait_pull(self):
         started = self.game.screen()[MESSAGE]

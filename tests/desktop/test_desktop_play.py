@@ -79,10 +79,7 @@ class DesktopPlay(unittest.TestCase):
                                     [f"bet1x{n}.png" for n in range(1, 11)])
 
     def setUp(self):
-        self.x = desktop.XServer()
-        self.addCleanup(self.x.close)
-        self.game = desktop.Game(BINARY, self.x)
-        self.addCleanup(self.game.kill)
+        self.x, self.game = desktop.start_game(self, BINARY)
         self.game.move(*POINTER_ASIDE)
 
     def assertScreenMatches(self, screen, expected):

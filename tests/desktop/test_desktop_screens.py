@@ -72,10 +72,7 @@ def random_pixels_allowed(real, expected, most):
 
 class EveryScreen(unittest.TestCase):
     def setUp(self):
-        self.x = desktop.XServer()
-        self.addCleanup(self.x.close)
-        self.game = desktop.Game(BINARY, self.x)
-        self.addCleanup(self.game.kill)
+        self.x, self.game = desktop.start_game(self, BINARY)
         self.game.move(*POINTER_ASIDE)
         # Each suit's glyph, to read the reels off the real screen.
         suits = desktop.replay(REPLAY, script([3, 4, 5, 6]), ["pull.png"])["pull.png"]

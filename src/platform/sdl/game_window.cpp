@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "platform/sdl/pointer_arrow.h"
+#include "platform/pointer_arrow.h"
 
 namespace {
 

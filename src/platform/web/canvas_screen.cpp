@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "platform/sdl/pointer_arrow.h"
+#include "platform/pointer_arrow.h"
 #include "platform/web/web_glue.h"
 
 namespace {
