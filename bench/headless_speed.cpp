@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/command_loop.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/spin.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"

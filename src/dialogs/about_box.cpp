@@ -6,8 +6,8 @@
 
 #include "display/button_bar.h"
 #include "display/machine_face.h"
-#include "game/game_state.h"
-#include "game/purse.h"
+#include "state/game_state.h"
+#include "purse/purse.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

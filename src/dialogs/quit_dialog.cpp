@@ -4,7 +4,7 @@
 
 #include "display/button_bar.h"
 #include "display/machine_face.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

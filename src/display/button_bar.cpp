@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "mouse/mouse_calls.h"
 #include "platform/graphics.h"
 #include "toolkit/panels.h"

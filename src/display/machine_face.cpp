@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/message_line.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/graphics.h"
 #include "toolkit/panels.h"
 

@@ -4,9 +4,9 @@
 
 #include "display/machine_face.h"
 #include "display/message_line.h"
-#include "game/game_state.h"
-#include "game/purse.h"
-#include "game/tones.h"
+#include "state/game_state.h"
+#include "purse/purse.h"
+#include "purse/tones.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "toolkit/panels.h"

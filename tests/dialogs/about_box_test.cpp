@@ -8,7 +8,7 @@
 
 #include "dialogs/about_box.h"
 #include "display/button_bar.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
 

@@ -7,7 +7,7 @@
 
 #include "dialogs/quit_dialog.h"
 #include "display/button_bar.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/screen_checks.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "mouse/mouse_calls.h"
 #include "support/headless_test.h"
 

@@ -7,7 +7,7 @@
 
 #include "display/message_line.h"
 #include "display/screen_checks.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/mouse_driver.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/command_loop.h"
-#include "game/game_state.h"
-#include "game/purse.h"
+#include "state/game_state.h"
+#include "purse/purse.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_campaign.h"
 #include "fuzz/purse_watch.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/spin.h"
 
 namespace {

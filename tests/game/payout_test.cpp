@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/spin.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Bets and new games: every rule of ChangeBet with its message, tone and readout.
-#include "game/purse.h"
+#include "purse/purse.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "display/message_line.h"
 #include "display/screen_checks.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {

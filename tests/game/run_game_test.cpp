@@ -6,7 +6,7 @@
 
 #include "display/screen_checks.h"
 #include "game/command_loop.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {

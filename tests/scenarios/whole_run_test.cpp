@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/command_loop.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "support/golden.h"
 #include "support/headless_test.h"
 

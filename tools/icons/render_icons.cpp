@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"

@@ -1,8 +1,8 @@
-#include "game/purse.h"
+#include "purse/purse.h"
 
 #include "display/message_line.h"
-#include "game/game_state.h"
-#include "game/tones.h"
+#include "state/game_state.h"
+#include "purse/tones.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/tones.h"
+#include "purse/tones.h"
 
 #include "platform/console.h"
 

@@ -1,4 +1,4 @@
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 int32_t CoinsInHand = 0;
 int32_t CoinsInserted = 0;
