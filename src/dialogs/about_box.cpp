@@ -6,11 +6,11 @@
 
 #include "display/button_bar.h"
 #include "display/machine_face.h"
-#include "state/game_state.h"
-#include "purse/purse.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "purse/purse.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 namespace {
@@ -97,11 +97,11 @@ void AboutBox() {
   ScrollCredits();
   WaitForKeyOrClick();
   HidePointer();
-  DrawButton(1, Pressed);
+  DrawButton(ButtonFor(CreditCode), Pressed);
   EraseCredits();
   ResetPointerCell();
   Command = NoCommand;
   ShowPointer();
   DrawMachine();
-  ChangeBet(2);
+  ChangeBet(RedrawPurseOnly);
 }

@@ -4,16 +4,15 @@
 
 #include "display/button_bar.h"
 #include "display/machine_face.h"
-#include "state/game_state.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 namespace {
 
 constexpr uint8_t CtrlB = 2;
-constexpr uint8_t EscCode = 27;
 constexpr uint8_t CancelCode = 'N';
 constexpr uint8_t QuitKeyCode = 'Q';
 constexpr uint8_t QuitCode = 'Y';
@@ -114,7 +113,7 @@ void Cancel(uint8_t code) {
   } else {
     DrawBevel(431, 151, 16, 13, Pressed);
   }
-  DrawBevel(603, 12, 14, 12, Raised);  // the main window's close box, as the frame draws it
+  DrawCloseBoxOutline();
   Delay(100);
   SetFillPattern(SolidFill, 0);
   Bar(180, 149, 451, 300);

@@ -3,14 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "state/game_state.h"
 #include "mouse/mouse_calls.h"
 #include "platform/graphics.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
-
-uint16_t PointerCol = 0;
-uint16_t PointerRow = 0;
-MouseRegisters PointerRegs = {};
 
 namespace {
 
@@ -23,20 +19,19 @@ struct Button {
 };
 
 constexpr std::array<Button, 7> Buttons = {{
-    {12, 69, "Credit", 26, ';', 1, 9},
-    {85, 76, "Bet 1", 105, '1', 9, 19},
-    {165, 78, "Bet 10", 180, '2', 19, 29},
-    {247, 78, "Bet 100", 258, '3', 29, 39},
-    {329, 78, "Bet Max", 340, '4', 39, 49},
-    {411, 82, "Replay", 425, 'R', 49, 59},
-    {497, 120, "Pull Slot", 522, ' ', 59, 76},
+    {12, 69, "Credit", 26, CreditCode, 1, 9},
+    {85, 76, "Bet 1", 105, Bet1Code, 9, 19},
+    {165, 78, "Bet 10", 180, Bet10Code, 19, 29},
+    {247, 78, "Bet 100", 258, Bet100Code, 29, 39},
+    {329, 78, "Bet Max", 340, BetMaxCode, 39, 49},
+    {411, 82, "Replay", 425, ReplayCode, 49, 59},
+    {497, 120, "Pull Slot", 522, PullCode, 59, 76},
 }};
 
 constexpr int ButtonTop = 460;
 constexpr int ButtonHeight = 18;
 constexpr int LabelY = 465;
 constexpr uint16_t UnusedCell = 10000;
-constexpr uint8_t EscCode = 27;
 
 // What the pointer's cell lies on: nothing, a button 1 to 7, or the window's close box.
 constexpr int NoHit = 0;
@@ -75,10 +70,10 @@ void FinishPress() {
   const int hit = HitTest();
   if (hit == CloseBoxHit) {
     Command = EscCode;
-    DrawBevel(603, 12, 14, 12, Raised);
+    DrawCloseBoxOutline();
   } else if (hit != NoHit) {
     DrawButton(static_cast<int16_t>(hit), Raised);
-    Command = Buttons[hit - 1].code;  // after DrawButton, which clears Command
+    Command = Buttons[hit - 1].code;  // after DrawButton, which sets Command to NoCommand
   }
   ShowPointer();
 }
@@ -96,6 +91,13 @@ void TakePointerCell() {
 }
 
 bool LeftButtonAlone() { return PointerRegs.buttons == 1; }
+
+int16_t ButtonFor(uint8_t code) {
+  for (int16_t i = 1; i <= static_cast<int16_t>(Buttons.size()); ++i) {
+    if (Buttons[i - 1].code == code) return i;
+  }
+  return NoButton;
+}
 
 void DrawButton(int16_t index, int16_t raised) {
   HidePointer();

@@ -5,15 +5,14 @@
 
 #include "toolkit/panels.h"
 
-struct MouseRegisters {
-  uint16_t function, buttons, x, y;
-};
+// The button whose click gives `code`, 1 to 7, or NoButton.
+inline constexpr int16_t NoButton = 0;
+int16_t ButtonFor(uint8_t code);
 
-extern uint16_t PointerCol;
-extern uint16_t PointerRow;
-extern MouseRegisters PointerRegs;
-
+// Draws button `index` (1 to 7) raised or pressed, and sets Command back to NoCommand: drawing a
+// command's button is what takes its code off Command.
 void DrawButton(int16_t index, int16_t raised);
+// DrawButton for all seven, raised: every pending command is taken.
 void RaiseAllButtons();
 void DrawButtonBar();
 void PollPointer();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/message_line.h"
-#include "state/game_state.h"
 #include "platform/graphics.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 void DrawLeverKnob() {

@@ -8,15 +8,15 @@
 #include "display/machine_face.h"
 #include "display/message_line.h"
 #include "display/starfield.h"
-#include "state/game_state.h"
-#include "purse/purse.h"
 #include "game/spin.h"
-#include "purse/tones.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "purse/purse.h"
+#include "purse/tones.h"
 #include "screens/farewell_screen.h"
 #include "screens/title_box.h"
+#include "state/game_state.h"
 #include "toolkit/graphics_startup.h"
 #include "toolkit/panels.h"
 
@@ -31,14 +31,12 @@ void BuildMainScreen() {
   DrawWindowFrame();
   DrawStarfield();
   DrawButtonBar();
+  ResetGameState();
   ResetPointerCell();
-  Command = NoCommand;
-  QuitRequested = false;
-  Reels = {Spade, Spade, Spade, Spade};
   SetFillPattern(SolidFill, 0);
   Bar(262, 358, 310, 368);  // no stars just under the purse readout
   DrawMachine();
-  ChangeBet(0);
+  ChangeBet(StartNewGame);
 }
 
 // A purse of 200,000,000 wins the game: one key to acknowledge, then a new game.
@@ -47,32 +45,21 @@ void CheckForWonGame() {
   ShowMessage("* You have win this game *");
   ReadKey();
   ShowMessage("Press anykey to replay");
-  ChangeBet(0);
+  ChangeBet(StartNewGame);
 }
 
+// The loop's commands: the seven buttons' and the close box's.
 bool IsLoopCommand(uint8_t code) {
-  switch (code) {
-    case 27:
-    case ' ':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case ';':
-    case 'R':
-      return true;
-    default:
-      return false;
-  }
+  return code == EscCode || ButtonFor(code) != NoButton;
 }
 
-void PressButtonThenPause(int16_t button) {
-  DrawButton(button, Pressed);
+void PressButtonThenPause(uint8_t code) {
+  DrawButton(ButtonFor(code), Pressed);
   Delay(ButtonPause);
 }
 
 void Pull() {
-  PressButtonThenPause(7);
+  PressButtonThenPause(PullCode);
   if (CoinsInserted > 0) {
     PullSlot();
   } else {
@@ -81,42 +68,43 @@ void Pull() {
   }
 }
 
-void BetFromButton(int16_t button, int16_t kind) {
-  PressButtonThenPause(button);
+void BetFromButton(uint8_t code, int16_t kind) {
+  PressButtonThenPause(code);
   ChangeBet(kind);
 }
 
 void RunCommand(uint8_t code) {
   switch (code) {
-    case ';':
-      DrawButton(1, Pressed);
+    case CreditCode:
+      DrawButton(ButtonFor(code), Pressed);  // no pause
       AboutBox();
       break;
-    case '1':
-      BetFromButton(2, 1);
+    case Bet1Code:
+      BetFromButton(code, 1);
       break;
-    case '2':
-      BetFromButton(3, 10);
+    case Bet10Code:
+      BetFromButton(code, 10);
       break;
-    case '3':
-      BetFromButton(4, 100);
+    case Bet100Code:
+      BetFromButton(code, 100);
       break;
-    case '4':
-      BetFromButton(5, 1000);
+    case BetMaxCode:
+      BetFromButton(code, BetUpToMaximum);
       break;
-    case 'R':
-      BetFromButton(6, 0);
+    case ReplayCode:
+      BetFromButton(code, StartNewGame);
       break;
-    case ' ':
+    case PullCode:
       Pull();
       break;
-    default:  // 27, Esc or the close box
+    default:  // EscCode: the Esc key or the close box
       QuitDialog();
       break;
   }
 }
 
-// After every command: the bet message while coins are inserted, the buttons raised again.
+// After every command: the bet message while coins are inserted, the buttons raised again, which
+// also takes the command's code off Command.
 void FinishCommand() {
   const std::string bet_text = DecimalText(CoinsInserted);
   if (CoinsInserted > 0) ShowMessage(bet_text + " coin(s) inserted");

@@ -4,11 +4,11 @@
 
 #include "display/machine_face.h"
 #include "display/message_line.h"
-#include "state/game_state.h"
-#include "purse/purse.h"
-#include "purse/tones.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "purse/purse.h"
+#include "purse/tones.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "purse/purse.h"
 
 #include "display/message_line.h"
-#include "state/game_state.h"
-#include "purse/tones.h"
 #include "platform/graphics.h"
+#include "purse/tones.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ BetOutcome FillToMaximum() {
 
 BetOutcome ApplyBet(int16_t kind) {
   switch (kind) {
-    case 0:
+    case StartNewGame:
       CoinsInHand = StartingCoins;
       CoinsInserted = 0;
       return BetOutcome::Silent;
@@ -49,7 +49,7 @@ BetOutcome ApplyBet(int16_t kind) {
     case 10:
     case 100:
       return InsertCoins(kind);
-    case 1000:
+    case BetUpToMaximum:
       return FillToMaximum();
     default:
       return BetOutcome::Accepted;

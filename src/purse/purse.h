@@ -7,8 +7,13 @@
 inline constexpr int32_t MaximumBet = 1000;
 inline constexpr int32_t StartingCoins = 5000;
 
-// Kind 0 starts a new game; 1, 10, 100 insert that many coins; 1000 inserts up to the maximum;
-// any other kind changes nothing and only redraws the readout.
+// The kinds of ChangeBet besides 1, 10 and 100, which insert that many coins.
+inline constexpr int16_t StartNewGame = 0;       // StartingCoins in hand, nothing bet, no tone
+inline constexpr int16_t BetUpToMaximum = 1000;  // fills the bet up to MaximumBet
+// A kind the rules do not know: nothing changes, the readout is drawn again, and the chirp of an
+// accepted bet sounds.
+inline constexpr int16_t RedrawPurseOnly = 2;
+
 void ChangeBet(int16_t kind);
 // The readout "You have <n> in hand." in its colours (shown) or in black (erased).
 void ShowPurse(bool shown);

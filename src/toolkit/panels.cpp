@@ -36,7 +36,11 @@ void DrawWindowFrame() {
   Line(10, 479, 620, 479);
   SetFillPattern(SolidFill, 7);
   Bar(603, 12, 617, 24);
-  DrawBevel(603, 12, 14, 12, Raised);
+  DrawCloseBoxOutline();
   SetColor(0);
   OutTextXY(607, 15, "X");
+}
+
+void DrawCloseBoxOutline() {
+  DrawBevel(603, 12, 14, 12, Raised);
 }

@@ -10,3 +10,5 @@ inline constexpr int16_t Pressed = 0;
 void DrawBevel(int x, int y, int w, int h, int16_t raised);
 void DrawPanel(int x, int y, int w, int h, int fill, int16_t rings);
 void DrawWindowFrame();
+// The outline of the window frame's close box, raised, as the frame draws it.
+void DrawCloseBoxOutline();

@@ -24,9 +24,6 @@ class QuitDialogTest : public HeadlessTest {
     HeadlessTest::SetUp();
     OpenScreen();
     FillScreen(Backdrop);
-    QuitRequested = false;
-    Command = NoCommand;
-    PointerCol = PointerRow = 0;
     host.SnapshotAt(Drawn);
     host.SnapshotAt(Pause);
   }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display/screen_checks.h"
-#include "state/game_state.h"
 #include "mouse/mouse_calls.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {

@@ -4,16 +4,14 @@
 #include <array>
 #include <exception>
 
-#include "display/button_bar.h"
 #include "fuzz/fuzz_script.h"
 #include "game/command_loop.h"
-#include "state/game_state.h"
-#include "purse/purse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "screens/wait_and_wipe.h"
+#include "purse/purse.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -203,15 +201,7 @@ class FuzzHost : public HeadlessHost {
 void StartFresh() {
   ResetPlatform();
   ResetGraphics();
-  CoinsInHand = 0;
-  CoinsInserted = 0;
-  Reels = {Spade, Spade, Spade, Spade};
-  Command = NoCommand;
-  QuitRequested = false;
-  PointerCol = 0;
-  PointerRow = 0;
-  PointerRegs = {};
-  ClickBaseline = 0;
+  ResetGameState();
 }
 
 uint64_t SplitMix(uint64_t x) {

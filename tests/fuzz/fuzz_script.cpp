@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "state/game_state.h"
 #include "platform/mouse_driver.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/command_loop.h"
-#include "state/game_state.h"
 #include "purse/purse.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_campaign.h"
 #include "fuzz/purse_watch.h"
-#include "state/game_state.h"
 #include "game/spin.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "display/machine_face.h"
 #include "display/message_line.h"
 #include "display/screen_checks.h"
-#include "state/game_state.h"
 #include "purse/purse.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -23,11 +23,8 @@ class CommandPass : public HeadlessTest {
     OpenScreen();
     DrawButtonBar();
     ResetPointerCell();
-    Command = NoCommand;
-    QuitRequested = false;
-    Reels = {Spade, Spade, Spade, Spade};
     DrawMachine();
-    ChangeBet(0);
+    ChangeBet(StartNewGame);
   }
   // Runs passes until the keys typed so far are read; the last poll may find the script used up.
   void Passes(int count) {

@@ -4,8 +4,8 @@
 #include <array>
 #include <map>
 
-#include "state/game_state.h"
 #include "game/spin.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "display/machine_face.h"
 #include "display/screen_checks.h"
-#include "state/game_state.h"
 #include "purse/purse.h"
+#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// A fixture for tests that run game code on the headless host: platform and graphics reset, the
-// host installed and the screen opened as start-up opens it.
+// A fixture for tests that run game code on the headless host: platform, graphics and the game's
+// state reset, the host installed and the screen opened as start-up opens it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/png/png_image.h"
+#include "state/game_state.h"
 #include "toolkit/graphics_startup.h"
 #include "toolkit/panels.h"
 
