@@ -9,6 +9,7 @@
 #include "dialogs/about_box.h"
 #include "display/button_bar.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
 
@@ -110,7 +111,9 @@ TEST_P(AboutBoxScroll, EachLineRisesFromY440TenPixelsAStep) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, AboutBoxScroll, ::testing::Values(1, 2, 3, 7, 9, 13, 15, 16, 24, 30));
+INSTANTIATE_TEST_SUITE_P(Steps, AboutBoxScroll,
+                         ::testing::Values(1, 2, 3, 7, 9, 13, 15, 16, 24, 30),
+                         [](const auto& info) { return "Step" + std::to_string(info.param); });
 
 TEST_F(AboutBoxTest, ErasedLinesLeaveBlackGapsBelowThePanel) {
   host.Key(ScrollEnd + 100, 'x');
@@ -224,7 +227,6 @@ TEST_P(AboutBoxWait, EndsOnAKeyOrAClick) {
   EXPECT_EQ(queued, c.left_queued);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, AboutBoxWait, ::testing::ValuesIn(WaitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, AboutBoxWait, ::testing::ValuesIn(WaitCases), ByName);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dialogs/quit_dialog.h"
 #include "display/button_bar.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
 
@@ -148,7 +149,7 @@ TEST_P(QuitDialogAnswers, EndInTheirOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAndClicks, QuitDialogAnswers, ::testing::ValuesIn(AnswerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName);
 
 TEST_F(QuitDialogTest, ConfirmingLeavesTheDialogWithQuitPressed) {
   host.Key(Answer, 'Y');
@@ -249,8 +250,7 @@ TEST_P(QuitDialogCancels, PauseThenWipeWithDotsAndDrawTheMachine) {
   EXPECT_TRUE(Mouse().PointerVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, QuitDialogCancels, ::testing::ValuesIn(CancelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, QuitDialogCancels, ::testing::ValuesIn(CancelCases), ByName);
 
 TEST_F(QuitDialogTest, TheDotsTakeXThenYThenColourFromTheGenerator) {
   // Dots alternate between the strips left and right of the machine, so all of them stay seen;
@@ -344,8 +344,7 @@ TEST_P(DialogPointer, PressMoveRelease) {
   EXPECT_EQ(Mouse().HideLevel(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DialogPointer, ::testing::ValuesIn(PointerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, DialogPointer, ::testing::ValuesIn(PointerCases), ByName);
 
 using DialogPointerTest = DialogPointer;
 

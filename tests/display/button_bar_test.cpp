@@ -11,6 +11,7 @@
 #include "display/screen_checks.h"
 #include "mouse/mouse_calls.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     '3',
                     3,
                     {3}}),
-    [](const ::testing::TestParamInfo<PointerCase>& info) { return info.param.name; });
+    ByName);
 
 // A buttons word other than 1 at the first poll: no press at all.
 class NotALeftClick : public ButtonBar, public ::testing::WithParamInterface<uint16_t> {};
@@ -192,6 +193,8 @@ TEST_P(NotALeftClick, ReturnsAtOnceChangingNothing) {
   EXPECT_EQ(ScreenPixels(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, NotALeftClick, ::testing::Values(0, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Buttons, NotALeftClick, ::testing::Values(0, 2, 3), [](const auto& info) {
+  return "ButtonsWord" + std::to_string(info.param);
+});
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "display/message_line.h"
 #include "display/screen_checks.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageCase{"MessageBox", "Message Box", 270},
                       MessageCase{"TwentySixCharacters", "* You have win this game *", 225},
                       MessageCase{"Empty", "", 303}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+    ByName);
 
 TEST_F(Face, ALongMessageRunsOverTheBevelUnclipped) {
   ShowMessage(std::string(60, 'W'));  // starts at x 123

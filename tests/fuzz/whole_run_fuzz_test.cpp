@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "fuzz/purse_watch.h"
 #include "game/spin.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -99,14 +99,7 @@ TEST_P(PurseWatchRules, FindsTheFirstBrokenRule) {
   EXPECT_EQ(first_fault, c.first_fault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PurseWatchRules, ::testing::ValuesIn(WatchCases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PurseWatchRules, ::testing::ValuesIn(WatchCases()), ByName);
 
 // The fuzzer's own reading of the payout table agrees with the game's on all 256 reels.
 TEST(FuzzPayoutTable, AgreesWithTheGameOnEveryReelCombination) {
@@ -149,6 +142,7 @@ TEST_P(FuzzShard, KeepsEveryInvariantAndReachesEveryScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Million, FuzzShard, ::testing::Range(1, Shards + 1));
+INSTANTIATE_TEST_SUITE_P(Million, FuzzShard, ::testing::Range(1, Shards + 1),
+                         [](const auto& info) { return "Shard" + std::to_string(info.param); });
 
 }  // namespace

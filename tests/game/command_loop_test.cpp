@@ -12,6 +12,7 @@
 #include "display/screen_checks.h"
 #include "purse/purse.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"Y", 5000, 0, 'y', false, Quiet, 0, 5000, 0, 'Y', nullptr},
         DispatchCase{"OtherLetter", 5000, 0, 'x', false, Quiet, 0, 5000, 0, 'X', nullptr},
         DispatchCase{"PageDown", 5000, 0, 81, true, Quiet, 0, 5000, 0, 'Q', nullptr}),
-    [](const ::testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
+    ByName);
 
 TEST_F(CommandPass, PullWithNoCoinSoundsTheLongerWarning) {
   host.Key(0, ' ');

@@ -6,6 +6,7 @@
 
 #include "game/spin.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PayoutCase{"XYXZ", {X, Y, X, Z}, 0}, PayoutCase{"XYZX", {X, Y, Z, X}, 0},
                       PayoutCase{"XYXY", {X, Y, X, Y}, 0}, PayoutCase{"XYYX", {X, Y, Y, X}, 0},
                       PayoutCase{"AllDifferent", {Heart, Diamond, Club, Spade}, 0}),
-    [](const ::testing::TestParamInfo<PayoutCase>& info) { return info.param.name; });
+    ByName);
 
 TEST(MatchCount, CountsTheReelItselfAndItsEquals) {
   Reels = {Club, Heart, Club, Club};

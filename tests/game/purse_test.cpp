@@ -8,6 +8,7 @@
 #include "display/message_line.h"
 #include "display/screen_checks.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetCase{"BetMaxEmptyHand", 0, 700, 1000, 0, 700, Short, Heard::Refusal},
         BetCase{"BetMaxNothingAtAll", 0, 0, 1000, 0, 0, Short, Heard::Refusal},
         BetCase{"OtherKindRedrawsOnly", 5000, 10, 2, 5000, 10, nullptr, Heard::Chirp}),
-    [](const ::testing::TestParamInfo<BetCase>& info) { return info.param.name; });
+    ByName);
 
 using PurseReadout = HeadlessTest;
 

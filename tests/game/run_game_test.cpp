@@ -7,6 +7,7 @@
 #include "display/screen_checks.h"
 #include "game/command_loop.h"
 #include "state/game_state.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST_P(CreditKey, OpensTheAboutBoxAtOnceWithItsButtonPressed) {
   EXPECT_TRUE(ShowsButtonsRaisedBut(ScreenPixels(), 0));  // raised by the tail
 }
 
-INSTANTIATE_TEST_SUITE_P(SemicolonAndF1, CreditKey, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SemicolonAndF1, CreditKey, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "F1" : "Semicolon"; });
 
 }  // namespace

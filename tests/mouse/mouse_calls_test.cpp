@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mouse/mouse_calls.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, ReadClickEnds,
                                            ClickCase{"Column10Row5", 80, 40, 15},
                                            ClickCase{"Column5Row10", 47, 87, 15},
                                            ClickCase{"BottomRight", 639, 479, 138}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName);
 
 TEST_F(MouseCallsTest, TheRightButtonOrBothButtonsAreNoClick) {
   host.Press(0, 100, 100, RightButton);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/tone_timeline.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -118,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
     Speaker, ToneDuration,
     testing::Values(ToneCase{48000, 512, 20000, 100}, ToneCase{48000, 512, 20013, 10},
                     ToneCase{48000, 1024, 31337, 50}, ToneCase{44100, 441, 20000, 100},
-                    ToneCase{44100, 1024, 27771, 20}, ToneCase{44100, 512, 20000, 600}));
+                    ToneCase{44100, 1024, 27771, 20}, ToneCase{44100, 512, 20000, 600}),
+    [](const auto& info) {
+      const ToneCase& c = info.param;
+      return std::to_string(c.ms) + "msFrom" + std::to_string(c.start_us) + "usAt" +
+             std::to_string(c.rate) + "HzIn" + std::to_string(c.buffer) + "SampleBuffers";
+    });
 
 // A run of back-to-back tones (a chirp: 8000 then 3000 Hz, 10 ms each) starts each change on its
 // own sample, so the chirp spans exactly its 20 ms.

@@ -7,6 +7,7 @@
 
 #include "mouse/mouse_calls.h"
 #include "screens/farewell_screen.h"
+#include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
 
@@ -113,8 +114,7 @@ TEST_P(FarewellScreenEnds, OnAKeyOrAClickWithTheWholeScreenBlack) {
   EXPECT_EQ(host.SnapshotFor(50)->pointer_visible, c.wipe_starts == Answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, FarewellScreenEnds, ::testing::ValuesIn(EndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, FarewellScreenEnds, ::testing::ValuesIn(EndCases), ByName);
 
 TEST_F(FarewellScreenTest, TheWipeTakesTheEvenRowsDownThenTheOddRowsUp) {
   host.Key(Answer, 'x');

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_test.h"
 #include "screens/title_box.h"
+#include "support/case_names.h"
+#include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
 
 namespace {
@@ -194,7 +195,6 @@ TEST_P(TitleBoxAnswers, WipeAndShowTheCreditsUnlessABlankAnswered) {
   EXPECT_EQ(CountOf(ScreenPixels(), 180, 150, 450, 299, 7) > 0, c.credits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TitleBoxAnswers, ::testing::ValuesIn(AnswerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, TitleBoxAnswers, ::testing::ValuesIn(AnswerCases), ByName);
 
 }  // namespace

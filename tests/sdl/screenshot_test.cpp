@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/png/png_image.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -167,7 +168,8 @@ TEST_P(PicturesFolderChoice, FollowsUserDirsThenPicturesThenTheCurrentFolder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PicturesFolderChoice, ::testing::ValuesIn(FolderCases));
+INSTANTIATE_TEST_SUITE_P(Cases, PicturesFolderChoice, ::testing::ValuesIn(FolderCases),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(PicturesFolderWithoutHome, IsTheCurrentFolder) {
   EXPECT_EQ(PicturesFolder("", ""), fs::path("."));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/builtin_images.h"
 #include "toolkit/graphics_startup.h"
@@ -88,8 +89,7 @@ TEST_P(StartGraphicsCases, WritesWaitsAndEndsAsTheTableSays) {
   EXPECT_EQ(host.ScreenOpen(), c.exit_code == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, StartGraphicsCases, ::testing::ValuesIn(StartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, StartGraphicsCases, ::testing::ValuesIn(StartCases), ByName);
 
 TEST_F(GraphicsStartupTest, OpensWithTheStartUpDrawingState) {
   host.SetDetection(EGA, 1);

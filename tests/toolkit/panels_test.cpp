@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/panels.h"
 #include "toolkit/screen_probe.h"
@@ -23,6 +24,7 @@ class PanelsTest : public HeadlessTest {
 };
 
 struct BevelCase {
+  const char* name;
   int x, y, w, h;
   int16_t raised;
   int first, second;  // top and left, then bottom and right
@@ -50,13 +52,16 @@ TEST_P(DrawBevelCases, OutlinesTheRectangleAndLeavesTheSecondColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DrawBevelCases,
-                         ::testing::Values(BevelCase{100, 100, 10, 5, Raised, 15, 0},
-                                           BevelCase{100, 100, 10, 5, Pressed, 0, 15},
-                                           BevelCase{200, 50, 7, 0, Raised, 15, 0},  // one line
-                                           BevelCase{200, 50, 0, 7, Pressed, 0, 15},
-                                           BevelCase{300, 300, 1, 1, int16_t{-3}, 15, 0}));
+                         ::testing::Values(BevelCase{"Raised", 100, 100, 10, 5, Raised, 15, 0},
+                                           BevelCase{"Pressed", 100, 100, 10, 5, Pressed, 0, 15},
+                                           BevelCase{"FlatRaised", 200, 50, 7, 0, Raised, 15, 0},
+                                           BevelCase{"ThinPressed", 200, 50, 0, 7, Pressed, 0, 15},
+                                           BevelCase{"AnyNonZeroIsRaised", 300, 300, 1, 1,
+                                                     int16_t{-3}, 15, 0}),
+                         ByName);
 
 struct PanelCase {
+  const char* name;
   int x, y, w, h, fill;
   int16_t rings;
 };
@@ -89,11 +94,12 @@ TEST_P(DrawPanelCases, FillsTheBarAndRulesItsRingsInTheDrawingColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, DrawPanelCases,
-                         ::testing::Values(PanelCase{150, 80, 290, 300, 0, 0},  // the about box's
-                                           PanelCase{20, 20, 30, 20, 2, -4},
-                                           PanelCase{20, 20, 30, 20, 3, 1},
-                                           PanelCase{20, 20, 30, 20, 3, 3},
-                                           PanelCase{40, 40, 12, 10, 4, 6}));  // crossing over
+                         ::testing::Values(PanelCase{"AboutBoxPanel", 150, 80, 290, 300, 0, 0},
+                                           PanelCase{"NegativeRingsNone", 20, 20, 30, 20, 2, -4},
+                                           PanelCase{"OneRing", 20, 20, 30, 20, 3, 1},
+                                           PanelCase{"ThreeRings", 20, 20, 30, 20, 3, 3},
+                                           PanelCase{"RingsCrossingOver", 40, 40, 12, 10, 4, 6}),
+                         ByName);
 
 TEST_F(PanelsTest, WindowFrameDrawsItsStripBordersAndCloseBox) {
   DrawWindowFrame();
