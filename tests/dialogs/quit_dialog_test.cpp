@@ -34,52 +34,15 @@ class QuitDialogTest : public HeadlessTest {
   const Framebuffer& At(int64_t ms) { return host.SnapshotFor(ms)->pixels; }
 };
 
-// The dialog as drawn, over a screen that was all Backdrop.
-void ExpectTheDrawnDialog(const Framebuffer& s) {
-  // The strip's grey edges and the body's frame.
-  EXPECT_TRUE(AreaIs(s, 180, 149, 450, 149, 7));
-  EXPECT_TRUE(AreaIs(s, 180, 150, 180, 167, 7));
-  EXPECT_TRUE(AreaIs(s, 450, 150, 450, 167, 7));
-  EXPECT_TRUE(AreaIs(s, 181, 167, 449, 167, 15));
-  EXPECT_TRUE(AreaIs(s, 180, 168, 180, 299, 15));
-  EXPECT_TRUE(AreaIs(s, 180, 300, 451, 300, 0));
-  EXPECT_TRUE(AreaIs(s, 451, 167, 451, 300, 0));
-  EXPECT_TRUE(AreaIs(s, 451, 149, 451, 166, Backdrop));
-  EXPECT_TRUE(AreaIs(s, 179, 149, 179, 300, Backdrop));
-  EXPECT_TRUE(AreaIs(s, 180, 148, 451, 148, Backdrop));
-  // The blue strip with its white title, and the body's grey.
-  EXPECT_TRUE(TextIs(s, 185, 155, "Unwise Choise", 15, 1));
-  EXPECT_TRUE(AreaIs(s, 181, 150, 430, 154, 1));
-  EXPECT_TRUE(AreaIs(s, 289, 155, 430, 166, 1));
-  EXPECT_TRUE(AreaIs(s, 449, 150, 449, 166, 1));
-  EXPECT_TRUE(AreaIs(s, 431, 150, 448, 150, 1));
-  EXPECT_TRUE(AreaIs(s, 431, 166, 448, 166, 1));
-  EXPECT_TRUE(AreaIs(s, 181, 168, 450, 199, 7));
-  EXPECT_TRUE(AreaIs(s, 181, 238, 450, 274, 7));
-  // The dialog's close box, 17 x 14, with its grey face and black "X".
-  EXPECT_TRUE(AreaIs(s, 431, 151, 447, 151, 15));
-  EXPECT_TRUE(AreaIs(s, 431, 151, 431, 164, 15));
-  EXPECT_TRUE(AreaIs(s, 431, 165, 448, 165, 0));
-  EXPECT_TRUE(AreaIs(s, 448, 151, 448, 165, 0));
-  EXPECT_TRUE(AreaIs(s, 432, 152, 447, 154, 7));
-  EXPECT_TRUE(TextIs(s, 436, 155, "X", 0, 7));
-  // The buttons, raised, and the black texts.
-  for (const int x : {210, 340}) {
-    EXPECT_TRUE(AreaIs(s, x, 275, x + 84, 275, 15));
-    EXPECT_TRUE(AreaIs(s, x, 275, x, 292, 15));
-    EXPECT_TRUE(AreaIs(s, x, 293, x + 85, 293, 0));
-    EXPECT_TRUE(AreaIs(s, x + 85, 275, x + 85, 293, 0));
-  }
-  EXPECT_TRUE(TextIs(s, 237, 280, "Quit", 0, 7));
-  EXPECT_TRUE(TextIs(s, 360, 280, "Cancel", 0, 7));
-  EXPECT_TRUE(TextIs(s, 230, 200, "Are you sure you want", 0, 7));
-  EXPECT_TRUE(TextIs(s, 230, 230, "to quit this program ?", 0, 7));
-}
-
-TEST_F(QuitDialogTest, DrawsItsStripBodyControlsAndTextsAndShowsThePointer) {
+// The picture itself is pinned by the whole run's golden screen of the dialog; here, that the dialog
+// covers nothing outside its rectangle, (180, 149) to (451, 300).
+TEST_F(QuitDialogTest, DrawsOnlyOverItsRectangleAndShowsThePointer) {
   host.Key(Answer, 2);
   ASSERT_EQ(Run(), -2);
-  ExpectTheDrawnDialog(At(Drawn));
+  const Framebuffer& s = At(Drawn);
+  EXPECT_EQ(CountOf(s, 0, 0, ScreenWidth - 1, ScreenHeight - 1, Backdrop) -
+                CountOf(s, 180, 149, 451, 300, Backdrop),
+            ScreenWidth * ScreenHeight - 272 * 152);
   EXPECT_TRUE(host.SnapshotFor(Drawn)->pointer_visible);
 }
 

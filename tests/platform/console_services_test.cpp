@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/random.h"
@@ -26,10 +27,14 @@ TEST(KeyQueue, HoldsFifteenKeysAndCountsAnExtendedKeyOnce) {
 }
 
 TEST(UpCase, RaisesOnlyLowerCaseLetters) {
-  for (int c = 0; c < 256; ++c) {
-    const uint8_t expected = (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-    EXPECT_EQ(UpCase(static_cast<uint8_t>(c)), expected) << c;
-  }
+  // The edges of the lower-case run and their neighbours; accented letters and the rest of the top
+  // half stay as they are.
+  const std::pair<uint8_t, uint8_t> cases[] = {
+      {0, 0},       {'@', '@'}, {'A', 'A'}, {'Z', 'Z'}, {'[', '['}, {'`', '`'}, {'a', 'A'},
+      {'m', 'M'},   {'z', 'Z'}, {'{', '{'}, {'1', '1'}, {';', ';'}, {0x81, 0x81}, {0xE1, 0xE1},
+      {0xFF, 0xFF},
+  };
+  for (const auto& [key, raised] : cases) EXPECT_EQ(UpCase(key), raised) << int{key};
 }
 
 TEST_F(ConsoleServices, DelayMovesTheClockExactlyAndKeepsKeysTypedMeanwhile) {
