@@ -1,7 +1,9 @@
-// The speaker's sound, shared by every host that plays audio. A square wave built only from the odd
-// harmonics that the sample rate can carry, so even the 8000 Hz chirp has no alias products; each
-// change of tone is a short raised-cosine crossfade centred on its sample, so edges do not click
-// and every tone lasts exactly as many samples as it should.
+// The speaker's sound as the desktop host renders it, sample by sample. A square wave built only
+// from the odd harmonics that the sample rate can carry, so even the 8000 Hz chirp has no alias
+// products; each change of tone is a short raised-cosine crossfade centred on its sample, so edges
+// do not click and every tone lasts exactly as many samples as it should. The browser host renders
+// nothing itself: it plays the page's Web Audio square oscillator, at this Level and with a linear
+// gain ramp RampSeconds long at each start and stop.
 #pragma once
 
 #include <array>
@@ -20,7 +22,7 @@ class SquareWave {
   static constexpr double BandLimit = 0.45;
   static constexpr double FadeFrom = 0.40;
   static constexpr int MaxHarmonics = 128;
-  // Length of the crossfade at a change of tone, in seconds.
+  // Length of the crossfade at a change of tone, in seconds; the browser's gain ramp too.
   static constexpr double RampSeconds = 0.0005;
 
   explicit SquareWave(int sample_rate);

@@ -12,8 +12,8 @@ namespace {
 // Beyond the page's own timer slack (a few milliseconds, more while a frame is drawn), the margin
 // by which the game stamps a change before it must sound.
 constexpr double LatencyMs = 50;
-// Each change is eased over this long, centred on its time, so edges do not click.
-constexpr double RampMs = 0.5;
+// Each change is eased over the desktop's crossfade, centred on its time, so edges do not click.
+constexpr double RampMs = SquareWave::RampSeconds * 1000;
 // After this long silent the audio device is let go until the next tone.
 constexpr double RestMs = 1000;
 // The browser's square wave swings from -1 to 1, a fundamental of 4/pi: scaled to the desktop's.
