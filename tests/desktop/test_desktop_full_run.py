@@ -1,9 +1,11 @@
 """Whole runs of the real program, from launch to exit code 0: once with keys only, once with clicks
-only, through every screen a player meets."""
+only, through every screen a player meets. Both runs follow one table of steps."""
 
 import os
 import time
 import unittest
+from dataclasses import dataclass
+from typing import Callable, Optional
 
 import numpy as np
 
@@ -17,6 +19,7 @@ BINARY = os.environ["CORVANE_BINARY"]
 # A pull of one coin: lever 300 ms, 25 frames of 100 ms ticks and 50..290 ms pauses, a count-up
 # of at most 20 steps of 150 ms.
 PULL_SECONDS = 0.3 + 2.5 + 4.25 + 20 * 0.15
+ANYWHERE = (300, 220)  # a click on no control, which ends the waits of the title and farewell
 
 
 def machine_redrawn(screen):
@@ -24,66 +27,65 @@ def machine_redrawn(screen):
     return screen[300, 205] == 7
 
 
+@dataclass(frozen=True)
+class Step:
+    name: str  # what the screen shows once the step is done
+    key: str  # the key a player types for it, by its X name
+    click: tuple  # or where a player clicks for it, in game pixels
+    shown: Optional[Callable] = None  # tells the step's screen; None when the next step needs none
+    lasts: float = 0  # seconds the game is busy before that screen can show
+    new_message: bool = False  # the message line then reads otherwise than before the step
+    # A click made during one of the game's pauses is lost, as the game has it, while a key waits in
+    # the queue: the seconds that let the pause end before the click.
+    click_after: float = 0
+
+
+STEPS = [
+    Step("the credits", "a", ANYWHERE, credits_shown),
+    Step("the main screen", "x", ANYWHERE, main_screen_shown),
+    Step("a bet of one coin", "1", BUTTONS["Bet 1"]),
+    Step("the win message", "space", BUTTONS["Pull Slot"], lasts=PULL_SECONDS + 0.5,
+         new_message=True),
+    Step("the about box", "semicolon", BUTTONS["Credit"], about_box_resting),
+    # The lines rest before the scroll's last 100 ms pause.
+    Step("the machine after the about box", "Return", (300, 200), machine_redrawn,
+         click_after=0.3),
+    Step("the quit dialog", "Escape", CLOSE_BOX, quit_dialog_shown),
+    Step("the cancel's wipe", "n", DIALOG_CANCEL, quit_dialog_gone),
+    Step("the quit dialog again", "Escape", CLOSE_BOX, quit_dialog_shown),
+    Step("the farewell screen", "y", DIALOG_QUIT, farewell_shown),
+    Step("the end of the run", "space", ANYWHERE),
+]
+
+
 class FullRun(unittest.TestCase):
     def setUp(self):
         self.x, self.game = desktop.start_game(self, BINARY)
 
-    def wait_pull(self):
-        started = self.game.screen()[MESSAGE]
-        time.sleep(PULL_SECONDS + 0.5)
-        self.game.wait_for(lambda s: not np.array_equal(s[MESSAGE], started), what="the win message")
+    def play(self, by_key):
+        if by_key:
+            self.game.move(*POINTER_ASIDE)
+        self.game.wait_for(title_box_shown, what="the title box")
+        for step in STEPS:
+            before = self.game.screen()[MESSAGE] if step.new_message else None
+            if by_key:
+                self.game.key(step.key)
+            else:
+                time.sleep(step.click_after)
+                self.game.click(*step.click)
+            time.sleep(step.lasts)
+            if step.new_message:
+                self.game.wait_for(lambda s: not np.array_equal(s[MESSAGE], before), what=step.name)
+            if step.shown:
+                self.game.wait_for(step.shown, what=step.name)
+        self.assertEqual(self.game.wait_exit(), 0)
+        self.assertEqual(self.game.output()[0], "", "a normal run writes nothing")
 
     def test_keys_only(self):
-        self.game.move(*POINTER_ASIDE)
-        self.game.wait_for(title_box_shown, what="the title box")
-        self.game.key("a")
-        self.game.wait_for(credits_shown, what="the credits")
-        self.game.key("x")
-        self.game.wait_for(main_screen_shown, what="the main screen")
-        self.game.key("1")
-        self.game.key("space")
-        self.wait_pull()
-        self.game.key("semicolon")
-        self.game.wait_for(about_box_resting, what="the about box")
-        self.game.key("Return")
-        self.game.wait_for(machine_redrawn, what="the machine after the about box")
-        self.game.key("Escape")
-        self.game.wait_for(quit_dialog_shown, what="the quit dialog")
-        self.game.key("n")
-        self.game.wait_for(quit_dialog_gone, what="the cancel's wipe")
-        self.game.key("Escape")
-        self.game.wait_for(quit_dialog_shown, what="the quit dialog again")
-        self.game.key("y")
-        self.game.wait_for(farewell_shown, what="the farewell screen")
-        self.game.key("space")
-        self.assertEqual(self.game.wait_exit(), 0)
+        self.play(by_key=True)
 
     def test_clicks_only(self):
-        self.game.wait_for(title_box_shown, what="the title box")
-        self.game.click(300, 220)
-        self.game.wait_for(credits_shown, what="the credits")
-        self.game.click(300, 220)
-        self.game.wait_for(main_screen_shown, what="the main screen")
-        self.game.click(*BUTTONS["Bet 1"])
-        self.game.click(*BUTTONS["Pull Slot"])
-        self.wait_pull()
-        self.game.click(*BUTTONS["Credit"])
-        self.game.wait_for(about_box_resting, what="the about box")
-        # The lines rest before the scroll's last 100 ms pause, and a click made during a pause is
-        # lost, as the game has it: click once the wait has begun.
-        time.sleep(0.3)
-        self.game.click(300, 200)
-        self.game.wait_for(machine_redrawn, what="the machine after the about box")
-        self.game.click(*CLOSE_BOX)
-        self.game.wait_for(quit_dialog_shown, what="the quit dialog")
-        self.game.click(*DIALOG_CANCEL)
-        self.game.wait_for(quit_dialog_gone, what="the cancel's wipe")
-        self.game.click(*CLOSE_BOX)
-        self.game.wait_for(quit_dialog_shown, what="the quit dialog again")
-        self.game.click(*DIALOG_QUIT)
-        self.game.wait_for(farewell_shown, what="the farewell screen")
-        self.game.click(300, 220)
-        self.assertEqual(self.game.wait_exit(), 0)
+        self.play(by_key=False)
 
 
 if __name__ == "__main__":
