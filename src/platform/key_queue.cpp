@@ -13,6 +13,18 @@ bool KeyQueue::PushExtended(uint8_t scan) {
   return true;
 }
 
+bool KeyQueue::Push(KeyCodes codes) {
+  switch (codes.kind) {
+    case KeyCodes::Kind::Plain:
+      return PushKey(codes.code);
+    case KeyCodes::Kind::Extended:
+      return PushExtended(codes.code);
+    case KeyCodes::Kind::Nothing:
+      return false;
+  }
+  return false;
+}
+
 uint8_t KeyQueue::Pop() {
   const uint8_t value = codes_.front().value;
   codes_.pop_front();

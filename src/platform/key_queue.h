@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/pc_keys.h"
+
 class KeyQueue {
  public:
   static constexpr std::size_t Capacity = 15;
@@ -15,6 +17,9 @@ class KeyQueue {
   bool PushKey(uint8_t code);
   // An extended key: 0 and then `scan`.
   bool PushExtended(uint8_t scan);
+  // The codes of one key press, whichever kind; a key of no codes pushes nothing. True when
+  // codes were queued.
+  bool Push(KeyCodes codes);
   bool Empty() const { return codes_.empty(); }
   uint8_t Pop();
   std::size_t KeysWaiting() const;

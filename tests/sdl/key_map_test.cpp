@@ -1,96 +1,64 @@
+// What only the desktop's key map does: the window's own keys, the keypad, and which presses let
+// their text through. The PC's codes themselves are in key_maps_test, for both maps.
 #include "platform/sdl/key_map.h"
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
 namespace {
 
-using Kind = KeyPress::Kind;
-
-struct KeyCase {
-  const char* what;
-  SDL_Keycode key;
-  uint16_t modifiers;
-  KeyPress expected;
-};
-
-constexpr KeyPress Plain(uint8_t code) {
-  return {Kind::Plain, code};
-}
-constexpr KeyPress Extended(uint8_t scan) {
-  return {Kind::Extended, scan};
-}
-constexpr KeyPress Nothing{};
-constexpr KeyPress Fullscreen{Kind::ToggleFullscreen, 0};
-
-const KeyCase KeyCases[] = {
-    {"Esc", SDLK_ESCAPE, KMOD_NONE, Plain(27)},
-    {"Esc with Shift", SDLK_ESCAPE, KMOD_LSHIFT, Plain(27)},
-    {"Enter", SDLK_RETURN, KMOD_NONE, Plain(13)},
-    {"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, Plain(13)},
-    {"Backspace", SDLK_BACKSPACE, KMOD_NONE, Plain(8)},
-    {"Tab", SDLK_TAB, KMOD_NONE, Plain(9)},
-    {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, Extended(15)},
-    {"Ctrl+A", SDLK_a, KMOD_LCTRL, Plain(1)},
-    {"Ctrl+B", SDLK_b, KMOD_RCTRL, Plain(2)},
-    {"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Plain(26)},
-    {"F1", SDLK_F1, KMOD_NONE, Extended(59)},
-    {"F10", SDLK_F10, KMOD_NONE, Extended(68)},
-    {"Home", SDLK_HOME, KMOD_NONE, Extended(71)},
-    {"Up", SDLK_UP, KMOD_NONE, Extended(72)},
-    {"PgUp", SDLK_PAGEUP, KMOD_NONE, Extended(73)},
-    {"Left", SDLK_LEFT, KMOD_NONE, Extended(75)},
-    {"Right", SDLK_RIGHT, KMOD_NONE, Extended(77)},
-    {"End", SDLK_END, KMOD_NONE, Extended(79)},
-    {"Down", SDLK_DOWN, KMOD_NONE, Extended(80)},
-    {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, Extended(81)},
-    {"Insert", SDLK_INSERT, KMOD_NONE, Extended(82)},
-    {"Delete", SDLK_DELETE, KMOD_NONE, Extended(83)},
-    {"keypad 8 without Num Lock", SDLK_KP_8, KMOD_NONE, Extended(72)},
-    {"keypad . without Num Lock", SDLK_KP_PERIOD, KMOD_NONE, Extended(83)},
-    {"keypad 8 with Num Lock: the text brings 8", SDLK_KP_8, KMOD_NUM, Nothing},
-    {"Alt+X", SDLK_x, KMOD_LALT, Extended(45)},
-    {"right Alt+Shift+Q", SDLK_q, KMOD_RALT | KMOD_LSHIFT, Extended(16)},
-    {"Ctrl+Alt+A", SDLK_a, KMOD_LCTRL | KMOD_LALT, Nothing},
-    {"Alt+Enter", SDLK_RETURN, KMOD_LALT, Fullscreen},
-    {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, Fullscreen},
-    {"F11", SDLK_F11, KMOD_NONE, Fullscreen},
-    {"F12", SDLK_F12, KMOD_NONE, Nothing},
-    {"a: the text brings it", SDLK_a, KMOD_NONE, Nothing},
-    {"Shift+a", SDLK_a, KMOD_LSHIFT, Nothing},
-    {"space", SDLK_SPACE, KMOD_NONE, Nothing},
-    {"semicolon", SDLK_SEMICOLON, KMOD_NONE, Nothing},
-    {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, Nothing},
-    {"Ctrl alone", SDLK_RCTRL, KMOD_RCTRL, Nothing},
-    {"Alt alone", SDLK_LALT, KMOD_LALT, Nothing},
-    {"Caps Lock", SDLK_CAPSLOCK, KMOD_CAPS, Nothing},
-};
-
-TEST(KeyMap, KeysGiveThePcCodes) {
-  for (const KeyCase& c : KeyCases) {
-    const KeyPress got = MapKeyDown(c.key, c.modifiers);
-    EXPECT_EQ(got.kind, c.expected.kind) << c.what;
-    EXPECT_EQ(got.code, c.expected.code) << c.what;
-  }
+SDL_Keysym Sym(SDL_Keycode key, uint16_t modifiers, SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
+  return {place, key, modifiers, 0};
 }
 
-// Alt+letter gives the letter's scan code: its place on the PC keyboard, row by row.
-TEST(KeyMap, AltLettersFollowTheKeyboardRows) {
+TEST(KeyMap, AltEnterAndF11AloneToggleFullscreen) {
   const struct {
-    std::string_view letters;
-    uint8_t first_scan;
-  } rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
-  int letters_seen = 0;
-  for (const auto& row : rows) {
-    for (std::size_t i = 0; i < row.letters.size(); ++i) {
-      const SDL_Keycode key = SDLK_a + (row.letters[i] - 'a');
-      EXPECT_EQ(MapKeyDown(key, KMOD_LALT), Extended(static_cast<uint8_t>(row.first_scan + i)))
-          << row.letters[i];
-      ++letters_seen;
-    }
+    const char* what;
+    SDL_Keysym key;
+    bool toggles;
+  } cases[] = {
+      {"Alt+Enter", Sym(SDLK_RETURN, KMOD_LALT), true},
+      {"Alt+keypad Enter", Sym(SDLK_KP_ENTER, KMOD_RALT), true},
+      {"F11", Sym(SDLK_F11, KMOD_NONE), true},
+      {"F11 with Num Lock", Sym(SDLK_F11, KMOD_NUM), true},
+      {"Shift+F11: the game's", Sym(SDLK_F11, KMOD_LSHIFT), false},
+      {"Ctrl+F11", Sym(SDLK_F11, KMOD_RCTRL), false},
+      {"Enter", Sym(SDLK_RETURN, KMOD_NONE), false},
+      {"F12", Sym(SDLK_F12, KMOD_NONE), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TogglesFullscreen(c.key), c.toggles) << c.what;
+}
+
+TEST(KeyMap, KeysAndTheirText) {
+  using Kind = KeyCodes::Kind;
+  const struct {
+    const char* what;
+    SDL_Keysym key;
+    KeyCodes codes;
+    bool brings_text;
+  } cases[] = {
+      {"a: the text brings it", Sym(SDLK_a, KMOD_NONE), {}, true},
+      {"Shift+a", Sym(SDLK_a, KMOD_LSHIFT), {}, true},
+      {"1", Sym(SDLK_1, KMOD_NONE, SDL_SCANCODE_1), {}, true},
+      {"space", Sym(SDLK_SPACE, KMOD_NONE), {}, true},
+      {"semicolon", Sym(SDLK_SEMICOLON, KMOD_NONE), {}, true},
+      {"Alt+1: its codes, not its text", Sym(SDLK_1, KMOD_LALT, SDL_SCANCODE_1), {Kind::Extended, 120}, false},
+      {"AZERTY's Alt+& is Alt+1", Sym(SDLK_AMPERSAND, KMOD_LALT, SDL_SCANCODE_1), {Kind::Extended, 120}, false},
+      {"Ctrl+1 types nothing", Sym(SDLK_1, KMOD_LCTRL, SDL_SCANCODE_1), {}, false},
+      {"Alt+semicolon types nothing", Sym(SDLK_SEMICOLON, KMOD_LALT), {}, false},
+      {"AltGr (Ctrl+Alt)+q types its character", Sym(SDLK_q, KMOD_LCTRL | KMOD_RALT), {}, true},
+      {"Ctrl+A", Sym(SDLK_a, KMOD_LCTRL), {Kind::Plain, 1}, false},
+      {"F1", Sym(SDLK_F1, KMOD_NONE), {Kind::Extended, 59}, false},
+      {"keypad Enter", Sym(SDLK_KP_ENTER, KMOD_NUM), {Kind::Plain, 13}, false},
+      {"keypad 8 without Num Lock", Sym(SDLK_KP_8, KMOD_NONE), {Kind::Extended, 72}, false},
+      {"keypad . without Num Lock", Sym(SDLK_KP_PERIOD, KMOD_NONE), {Kind::Extended, 83}, false},
+      {"keypad 8 with Num Lock: the text brings 8", Sym(SDLK_KP_8, KMOD_NUM), {}, true},
+      {"Shift alone", Sym(SDLK_LSHIFT, KMOD_LSHIFT), {}, true},
+      {"Caps Lock", Sym(SDLK_CAPSLOCK, KMOD_CAPS), {}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapKeyDown(c.key), c.codes) << c.what;
+    EXPECT_EQ(BringsText(c.key), c.brings_text) << c.what;
   }
-  EXPECT_EQ(letters_seen, 26);
 }
 
 TEST(KeyMap, TextGivesItsPrintableAsciiCharacters) {

@@ -18,7 +18,7 @@ void HeadlessHost::Add(Event event) {
 }
 
 void HeadlessHost::Key(int64_t at_ms, uint8_t code) {
-  Add({at_ms, Kind::Key, code, false, 0, 0, 0});
+  Add({at_ms, Kind::Key, {KeyCodes::Kind::Plain, code}, 0, 0, 0});
 }
 
 void HeadlessHost::Text(int64_t at_ms, std::string_view s) {
@@ -26,17 +26,17 @@ void HeadlessHost::Text(int64_t at_ms, std::string_view s) {
 }
 
 void HeadlessHost::Extended(int64_t at_ms, uint8_t scan) {
-  Add({at_ms, Kind::Key, scan, true, 0, 0, 0});
+  Add({at_ms, Kind::Key, {KeyCodes::Kind::Extended, scan}, 0, 0, 0});
 }
 
-void HeadlessHost::Move(int64_t at_ms, int x, int y) { Add({at_ms, Kind::Move, 0, false, x, y, 0}); }
+void HeadlessHost::Move(int64_t at_ms, int x, int y) { Add({at_ms, Kind::Move, {}, x, y, 0}); }
 
 void HeadlessHost::Press(int64_t at_ms, int x, int y, uint16_t button) {
-  Add({at_ms, Kind::Press, 0, false, x, y, button});
+  Add({at_ms, Kind::Press, {}, x, y, button});
 }
 
 void HeadlessHost::Release(int64_t at_ms, int x, int y, uint16_t button) {
-  Add({at_ms, Kind::Release, 0, false, x, y, button});
+  Add({at_ms, Kind::Release, {}, x, y, button});
 }
 
 void HeadlessHost::Click(int64_t at_ms, int x, int y) {
@@ -44,9 +44,9 @@ void HeadlessHost::Click(int64_t at_ms, int x, int y) {
   Release(at_ms, x, y);
 }
 
-void HeadlessHost::FocusLost(int64_t at_ms) { Add({at_ms, Kind::FocusLost, 0, false, 0, 0, 0}); }
+void HeadlessHost::FocusLost(int64_t at_ms) { Add({at_ms, Kind::FocusLost, {}, 0, 0, 0}); }
 
-void HeadlessHost::CloseRequest(int64_t at_ms) { Add({at_ms, Kind::Close, 0, false, 0, 0, 0}); }
+void HeadlessHost::CloseRequest(int64_t at_ms) { Add({at_ms, Kind::Close, {}, 0, 0, 0}); }
 
 void HeadlessHost::SetDetection(int16_t driver, int16_t mode) {
   driver_ = driver;
@@ -88,11 +88,7 @@ void HeadlessHost::TakeSnapshotsBefore(int64_t until_ms) {
 void HeadlessHost::Deliver(const Event& event) {
   switch (event.kind) {
     case Kind::Key:
-      if (event.extended) {
-        Keys().PushExtended(event.code);
-      } else {
-        Keys().PushKey(event.code);
-      }
+      Keys().Push(event.key);
       break;
     case Kind::Move:
       Mouse().Move(event.x, event.y);

@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/pc_keys.h"
 #include "platform/tone_timeline.h"
 
 // Thrown when the game waits for input that the script no longer has.
@@ -82,8 +83,7 @@ class HeadlessHost : public Host {
   struct Event {
     int64_t time_ms;
     Kind kind;
-    uint8_t code;
-    bool extended;
+    KeyCodes key;
     int x, y;
     uint16_t button;
   };

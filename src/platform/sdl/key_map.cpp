@@ -1,72 +1,73 @@
 #include "platform/sdl/key_map.h"
 
-#include <array>
 #include <optional>
-#include <span>
-
-#include "platform/scan_codes.h"
 
 namespace {
 
-using Kind = KeyPress::Kind;
-
-constexpr KeyPress Plain(int code) {
-  return {Kind::Plain, static_cast<uint8_t>(code)};
-}
-constexpr KeyPress Extended(int scan) {
-  return {Kind::Extended, static_cast<uint8_t>(scan)};
-}
-
-struct ScanCode {
+struct NamedKey {
   SDL_Keycode key;
-  uint8_t scan;
+  PcKey pc;
 };
 
-constexpr ScanCode CursorKeys[] = {
-    {SDLK_HOME, 71}, {SDLK_UP, 72},   {SDLK_PAGEUP, 73},   {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},
-    {SDLK_END, 79},  {SDLK_DOWN, 80}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+constexpr NamedKey NamedKeys[] = {
+    {SDLK_RETURN, PcKey::Enter},     {SDLK_RETURN2, PcKey::Enter},  {SDLK_KP_ENTER, PcKey::Enter},
+    {SDLK_ESCAPE, PcKey::Escape},    {SDLK_BACKSPACE, PcKey::Backspace}, {SDLK_TAB, PcKey::Tab},
+    {SDLK_HOME, PcKey::Home},        {SDLK_UP, PcKey::Up},          {SDLK_PAGEUP, PcKey::PageUp},
+    {SDLK_LEFT, PcKey::Left},        {SDLK_RIGHT, PcKey::Right},    {SDLK_END, PcKey::End},
+    {SDLK_DOWN, PcKey::Down},        {SDLK_PAGEDOWN, PcKey::PageDown},
+    {SDLK_INSERT, PcKey::Insert},    {SDLK_DELETE, PcKey::Delete},
 };
 
 // With Num Lock off the keypad is a second cursor block.
-constexpr ScanCode KeypadCursorKeys[] = {
-    {SDLK_KP_7, 71}, {SDLK_KP_8, 72}, {SDLK_KP_9, 73}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},
-    {SDLK_KP_1, 79}, {SDLK_KP_2, 80}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+constexpr NamedKey KeypadCursorKeys[] = {
+    {SDLK_KP_7, PcKey::Home}, {SDLK_KP_8, PcKey::Up},       {SDLK_KP_9, PcKey::PageUp},
+    {SDLK_KP_4, PcKey::Left}, {SDLK_KP_6, PcKey::Right},    {SDLK_KP_1, PcKey::End},
+    {SDLK_KP_2, PcKey::Down}, {SDLK_KP_3, PcKey::PageDown}, {SDLK_KP_0, PcKey::Insert},
+    {SDLK_KP_PERIOD, PcKey::Delete},
 };
 
-std::optional<uint8_t> ScanCodeOf(std::span<const ScanCode> table, SDL_Keycode key) {
-  for (const ScanCode& entry : table) {
-    if (entry.key == key) return entry.scan;
+template <std::size_t N>
+std::optional<PcKey> Find(const NamedKey (&table)[N], SDL_Keycode key) {
+  for (const NamedKey& entry : table) {
+    if (entry.key == key) return entry.pc;
   }
   return std::nullopt;
 }
 
-KeyPress MapLetter(int letter, bool alt, bool ctrl) {
-  if (alt && !ctrl) return Extended(LetterScanCodes[letter]);
-  if (ctrl && !alt) return Plain(letter + 1);
-  return {};  // the text input brings it, in the layout's case
+// Letters by the layout's meaning of the key, the digit row by its place (as the PC's Alt+digit
+// codes are), the rest by name.
+std::optional<PcKey> PcKeyOf(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return KeyAfter(PcKey::A, key.sym - SDLK_a);
+  if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0) {
+    return KeyAfter(PcKey::Digit1, key.scancode - SDL_SCANCODE_1);
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12) return KeyAfter(PcKey::F1, key.sym - SDLK_F1);
+  if (const auto named = Find(NamedKeys, key.sym)) return named;
+  if ((key.mod & KMOD_NUM) == 0) return Find(KeypadCursorKeys, key.sym);
+  return std::nullopt;
+}
+
+HeldShifts Held(uint16_t modifiers) {
+  return {(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0,
+          (modifiers & KMOD_ALT) != 0};
 }
 
 }  // namespace
 
-KeyPress MapKeyDown(SDL_Keycode key, uint16_t modifiers) {
-  const bool alt = (modifiers & KMOD_ALT) != 0;
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-  const bool shift = (modifiers & KMOD_SHIFT) != 0;
-  const bool num_lock = (modifiers & KMOD_NUM) != 0;
-  const bool enter = key == SDLK_RETURN || key == SDLK_RETURN2 || key == SDLK_KP_ENTER;
+bool TogglesFullscreen(const SDL_Keysym& key) {
+  const HeldShifts held = Held(key.mod);
+  if (key.sym == SDLK_F11) return !held.shift && !held.ctrl && !held.alt;
+  return held.alt && Find(NamedKeys, key.sym) == PcKey::Enter;
+}
 
-  if ((alt && enter) || key == SDLK_F11) return {Kind::ToggleFullscreen};
-  if (key >= SDLK_a && key <= SDLK_z) return MapLetter(key - SDLK_a, alt, ctrl);
-  if (key >= SDLK_F1 && key <= SDLK_F10) return Extended(59 + (key - SDLK_F1));
-  if (enter) return Plain(13);
-  if (key == SDLK_ESCAPE) return Plain(27);
-  if (key == SDLK_BACKSPACE) return Plain(8);
-  if (key == SDLK_TAB) return shift ? Extended(15) : Plain(9);
-  if (const auto scan = ScanCodeOf(CursorKeys, key)) return Extended(*scan);
-  if (!num_lock) {
-    if (const auto scan = ScanCodeOf(KeypadCursorKeys, key)) return Extended(*scan);
-  }
-  return {};
+KeyCodes MapKeyDown(const SDL_Keysym& key) {
+  const auto pc = PcKeyOf(key);
+  return pc ? PcCodes(*pc, Held(key.mod)) : KeyCodes{};
+}
+
+bool BringsText(const SDL_Keysym& key) {
+  const HeldShifts held = Held(key.mod);
+  return held.ctrl == held.alt && MapKeyDown(key).kind == KeyCodes::Kind::Nothing;
 }
 
 std::string TypedCodes(std::string_view text) {

@@ -4,23 +4,18 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-struct KeyPress {
-  enum class Kind {
-    Nothing,           // left to the text input, or no meaning to the game
-    Plain,             // one code
-    Extended,          // 0, then `code` as the scan code
-    ToggleFullscreen,  // Alt+Enter or F11: the window's business, not the game's
-  };
-  Kind kind = Kind::Nothing;
-  uint8_t code = 0;
-  bool operator==(const KeyPress&) const = default;
-};
+#include "platform/pc_keys.h"
 
-// The codes of a key press with the modifiers held (SDL_Keymod bits).
-KeyPress MapKeyDown(SDL_Keycode key, uint16_t modifiers);
+// Alt+Enter, and F11 alone: the window's business, not the game's.
+bool TogglesFullscreen(const SDL_Keysym& key);
+// The codes of a key press with the modifiers it was made with. A character typed plainly or
+// with Shift gives nothing here: its text brings it.
+KeyCodes MapKeyDown(const SDL_Keysym& key);
+// Whether the text the key types is the game's key: not when the press gave codes of its own, nor
+// with Ctrl or Alt alone held, which type no character on a PC.
+bool BringsText(const SDL_Keysym& key);
 // The codes a piece of typed text gives (UTF-8): its printable ASCII characters, one key each.
 std::string TypedCodes(std::string_view text);

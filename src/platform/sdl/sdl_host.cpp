@@ -199,22 +199,13 @@ bool SdlHost::TakeKeyDown(const SDL_KeyboardEvent& event) {
     if (event.repeat == 0) SaveScreenshotNow();
     return false;
   }
-  const KeyPress press = MapKeyDown(event.keysym.sym, event.keysym.mod);
-  drop_text_ = press.kind != KeyPress::Kind::Nothing;
-  switch (press.kind) {
-    case KeyPress::Kind::Plain:
-      Keys().PushKey(press.code);
-      return true;
-    case KeyPress::Kind::Extended:
-      Keys().PushExtended(press.code);
-      return true;
-    case KeyPress::Kind::ToggleFullscreen:
-      if (event.repeat == 0) window_.ToggleFullscreen();
-      return false;
-    case KeyPress::Kind::Nothing:
-      return false;
+  if (TogglesFullscreen(event.keysym)) {
+    if (event.repeat == 0) window_.ToggleFullscreen();
+    drop_text_ = true;
+    return false;
   }
-  return false;
+  drop_text_ = !BringsText(event.keysym);
+  return Keys().Push(MapKeyDown(event.keysym));
 }
 
 bool SdlHost::TakeText(const char* text) {

@@ -157,21 +157,13 @@ bool WebHost::CanvasPoint(long client_x, long client_y, int& x, int& y) const {
 }
 
 EM_BOOL WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
-  const KeyCodes codes =
-      MapKeyEvent({event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
-                   event->shiftKey != 0, event->metaKey != 0});
-  switch (codes.kind) {
-    case KeyCodes::Kind::Plain:
-      Keys().PushKey(codes.code);
-      break;
-    case KeyCodes::Kind::Extended:
-      Keys().PushExtended(codes.code);
-      break;
-    case KeyCodes::Kind::Nothing:
-      return EM_FALSE;
-  }
+  const KeyEventFields fields{event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
+                              event->shiftKey != 0, event->metaKey != 0};
+  const KeyCodes codes = MapKeyEvent(fields);
+  if (codes.kind == KeyCodes::Kind::Nothing) return EM_FALSE;
+  Keys().Push(codes);  // a full buffer drops the key, as the PC's does
   Self(self).InputArrived();
-  return codes.claimed ? EM_TRUE : EM_FALSE;
+  return ClaimedFromBrowser(fields, codes) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self) {

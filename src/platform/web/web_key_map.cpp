@@ -1,93 +1,92 @@
 #include "platform/web/web_key_map.h"
 
 #include <optional>
-#include <span>
-
-#include "platform/scan_codes.h"
 
 namespace {
 
-using Kind = KeyCodes::Kind;
-
-constexpr KeyCodes Plain(int code, bool claimed) {
-  return {Kind::Plain, static_cast<uint8_t>(code), claimed};
-}
-constexpr KeyCodes Extended(int scan, bool claimed) {
-  return {Kind::Extended, static_cast<uint8_t>(scan), claimed};
-}
-
 struct NamedKey {
   std::string_view key;
-  uint8_t scan;
+  PcKey pc;
 };
 
-// The cursor block; with Num Lock off the keypad's keys have these names too.
-constexpr NamedKey CursorKeys[] = {
-    {"Home", 71}, {"ArrowUp", 72},   {"PageUp", 73},   {"ArrowLeft", 75}, {"ArrowRight", 77},
-    {"End", 79},  {"ArrowDown", 80}, {"PageDown", 81}, {"Insert", 82},    {"Delete", 83},
+// With Num Lock off the keypad's keys have the cursor block's names too.
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", PcKey::Enter},   {"Escape", PcKey::Escape},     {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},       {"Home", PcKey::Home},         {"ArrowUp", PcKey::Up},
+    {"PageUp", PcKey::PageUp}, {"ArrowLeft", PcKey::Left},    {"ArrowRight", PcKey::Right},
+    {"End", PcKey::End},       {"ArrowDown", PcKey::Down},    {"PageDown", PcKey::PageDown},
+    {"Insert", PcKey::Insert}, {"Delete", PcKey::Delete},
 };
-
-constexpr std::string_view FunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",
-                                             "F6", "F7", "F8", "F9", "F10"};
-constexpr uint8_t F1Scan = 59;
-
-std::optional<uint8_t> ScanCodeOf(std::span<const NamedKey> table, std::string_view key) {
-  for (const NamedKey& entry : table) {
-    if (entry.key == key) return entry.scan;
-  }
-  return std::nullopt;
-}
 
 bool Printable(std::string_view key) {
   return key.size() == 1 && key[0] >= 32 && key[0] <= 126;
 }
 
-// The letter of a key, 0 for A: from its character, or where a modifier made that something else
-// (Option on a Mac), from its place on the keyboard.
-std::optional<int> LetterOf(const KeyEventFields& event) {
+// "F1" to "F12".
+std::optional<PcKey> FunctionKey(std::string_view key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
+  int number = 0;
+  for (const char c : key.substr(1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > 12 || key[1] == '0') return std::nullopt;
+  return KeyAfter(PcKey::F1, number - 1);
+}
+
+// The letter of a key: from its character, or where a modifier made that something else (Option
+// on a Mac), from its place on the keyboard.
+std::optional<PcKey> LetterOf(const KeyEventFields& event) {
   if (Printable(event.key)) {
     const char c = event.key[0];
-    if (c >= 'a' && c <= 'z') return c - 'a';
-    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return KeyAfter(PcKey::A, c - 'a');
+    if (c >= 'A' && c <= 'Z') return KeyAfter(PcKey::A, c - 'A');
     return std::nullopt;
   }
   if (event.code.size() == 4 && event.code.starts_with("Key") && event.code[3] >= 'A' &&
       event.code[3] <= 'Z') {
-    return event.code[3] - 'A';
+    return KeyAfter(PcKey::A, event.code[3] - 'A');
   }
   return std::nullopt;
 }
 
-std::optional<uint8_t> FunctionKeyScan(std::string_view key) {
-  for (std::size_t i = 0; i < std::size(FunctionKeys); ++i) {
-    if (FunctionKeys[i] == key) return static_cast<uint8_t>(F1Scan + i);
+// The digit row by its place, as the PC's Alt+digit codes are.
+std::optional<PcKey> DigitOf(std::string_view code) {
+  if (code.size() != 6 || !code.starts_with("Digit") || code[5] < '0' || code[5] > '9') {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return code[5] == '0' ? PcKey::Digit0 : KeyAfter(PcKey::Digit1, code[5] - '1');
 }
 
-// Keys that are no characters. `plain`: neither Ctrl nor Alt is held.
-KeyCodes MapNamedKey(const KeyEventFields& event, bool plain) {
-  if (const auto scan = FunctionKeyScan(event.key))
-    return Extended(*scan, plain && *scan == F1Scan);
-  if (event.key == "Enter") return event.alt ? KeyCodes{} : Plain(13, plain);
-  if (event.key == "Escape") return Plain(27, plain);
-  if (event.key == "Backspace") return Plain(8, plain);
-  if (event.key == "Tab") return event.shift ? Extended(15, plain) : Plain(9, plain);
-  if (const auto scan = ScanCodeOf(CursorKeys, event.key)) return Extended(*scan, plain);
-  return {};
+std::optional<PcKey> PcKeyOf(const KeyEventFields& event) {
+  if (const auto letter = LetterOf(event)) return letter;
+  if (const auto digit = DigitOf(event.code)) return digit;
+  if (const auto function = FunctionKey(event.key)) return function;
+  for (const NamedKey& entry : NamedKeys) {
+    if (entry.key == event.key) return entry.pc;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 KeyCodes MapKeyEvent(const KeyEventFields& event) {
   if (event.meta) return {};  // the system's shortcuts
-  // Ctrl and Alt together are AltGr, which types characters on many layouts.
-  const bool shortcut = event.ctrl != event.alt;
-  if (shortcut) {
-    if (const auto letter = LetterOf(event)) {
-      return event.alt ? Extended(LetterScanCodes[*letter], false) : Plain(*letter + 1, false);
-    }
+  const auto pc = PcKeyOf(event);
+  if (pc) {
+    const KeyCodes codes = PcCodes(*pc, {event.shift, event.ctrl, event.alt});
+    if (codes.kind != KeyCodes::Kind::Nothing) return codes;
   }
-  if (Printable(event.key)) return shortcut ? KeyCodes{} : Plain(event.key[0], true);
-  return MapNamedKey(event, !event.ctrl && !event.alt);
+  // A character typed plainly or with Shift, or with AltGr (Ctrl and Alt together) on many
+  // layouts. Ctrl or Alt alone types none on a PC.
+  if (Printable(event.key) && event.ctrl == event.alt) return {KeyCodes::Kind::Plain,
+                                                                static_cast<uint8_t>(event.key[0])};
+  return {};
+}
+
+bool ClaimedFromBrowser(const KeyEventFields& event, KeyCodes codes) {
+    // Ctrl and Alt together are AltGr, typing a character, not a shortcut.
+  if (codes.kind == KeyCodes::Kind::Nothing || event.ctrl != event.alt || event.meta) return false;
+  const auto function = FunctionKey(event.key);
+  return !function || *function == PcKey::F1;
 }
