@@ -33,6 +33,8 @@ struct Kernel {
   std::array<uint32_t, 16> palette{};
   int16_t result = GraphOk;
   bool open = false;
+  // What DetectGraph finds where the host can have a screen.
+  int16_t adapter_driver = VGA, adapter_mode = VGAHi;
 };
 
 // Constant-initialised, so that K() needs no guard and inlines into every pixel write.
@@ -203,9 +205,31 @@ void SetTextStyle(int font, int direction, int size) {
 
 void ClearDevice() { FillScreen(0); }
 
+namespace {
+
+// The one road of a start-up without a screen: the host tells the user why, the program gets
+// only the code.
+void NoScreen(std::string_view why) {
+  CurrentHost().ReportNoScreen(why);
+  Record(GraphNotDetected);
+}
+
+}  // namespace
+
 void DetectGraph(int16_t& driver, int16_t& mode) {
-  CurrentHost().Detect(driver, mode);
-  if (driver < 0) Record(GraphNotDetected);
+  if (std::string why; !CurrentHost().CanOpenScreen(why)) {
+    NoScreen(why);
+    driver = GraphNotDetected;
+    mode = 0;
+    return;
+  }
+  driver = K().adapter_driver;
+  mode = K().adapter_mode;
+}
+
+void SetDetectedAdapter(int16_t driver, int16_t mode) {
+  K().adapter_driver = driver;
+  K().adapter_mode = mode;
 }
 
 int16_t RegisterBGIdriver(std::span<const uint8_t> image) {
@@ -236,8 +260,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   } else if (mode != VGAHi) {
     Record(GraphInvalidMode);
   } else if (std::string why; !CurrentHost().OpenScreen(why)) {
-    // The host has told the user why; the program only learns that there is no screen.
-    Record(GraphNotDetected);
+    NoScreen(why);
   } else {
     k.open = true;
     k.palette = k.registered.driver->palette;
@@ -312,6 +335,7 @@ void ResetGraphics() {
   k.palette = {};
   k.result = GraphOk;
   k.open = false;
+  SetDetectedAdapter(VGA, VGAHi);
 }
 
 uint64_t FrameGeneration() { return K().generation; }

@@ -71,7 +71,10 @@ bool GraphicsOpen();
 int TextWidth(std::string_view text);
 // The 16 RGB colours of the open mode, 0xRRGGBB, as the registered driver supplies them.
 const std::array<uint32_t, 16>& Palette();
-// Back to the power-on state: nothing registered, screen closed, black.
+// Tests: the adapter DetectGraph finds where the host can have a screen (an EGA card, say) instead
+// of the VGA.
+void SetDetectedAdapter(int16_t driver, int16_t mode);
+// Back to the power-on state: nothing registered, screen closed, black, a VGA to detect.
 void ResetGraphics();
 // Moves on whenever a pixel of the screen changes value; hosts present only when it has moved.
 uint64_t FrameGeneration();

@@ -21,12 +21,13 @@ class Host {
   // Seed for Randomize: the time of day.
   virtual uint32_t TimeOfDaySeed() = 0;
 
-  // Display. Detect reports what is present: a driver code (VGA when a screen can be had,
-  // GraphNotDetected when not) and its mode.
-  virtual void Detect(int16_t& driver, int16_t& mode) = 0;
+  // Display. Whether a screen can be had here at all, and when not, why not (for the user).
+  virtual bool CanOpenScreen(std::string& why) = 0;
   // Opens the 640 x 480 screen. On failure returns false and says why in `why`.
   virtual bool OpenScreen(std::string& why) = 0;
   virtual void CloseScreen() = 0;
+  // Start-up found no screen: tells the user why, in the host's own way.
+  virtual void ReportNoScreen(std::string_view why) = 0;
 
   // Text console.
   virtual void ConsoleWrite(std::string_view text) = 0;

@@ -223,6 +223,8 @@ TEST_F(OpeningTheScreen, InitGraphFailsWithoutADriverOrForAnotherDriverModeOrScr
     EXPECT_EQ(fresh.ScreenOpen(), c.code == GraphOk) << c.name;
     EXPECT_EQ(GraphicsOpen(), c.code == GraphOk) << c.name;
     EXPECT_EQ(fresh.ConsoleOutput(), "") << c.name;
+    // Only the host that tried to open a screen has something to tell.
+    EXPECT_EQ(fresh.NoScreenReports().size(), c.host_fails ? 1u : 0u) << c.name;
     SetHost(&host);
   }
 }
@@ -243,17 +245,25 @@ TEST_F(OpeningTheScreen, OpensBlackWithTheDriversPaletteAndClosesThroughTheHost)
   EXPECT_EQ(GraphResult(), GraphNotInitialised);
 }
 
-TEST_F(OpeningTheScreen, DetectGraphReportsWhatTheHostFinds) {
-  host.SetDetection(EGA64, 1);
+TEST_F(OpeningTheScreen, DetectGraphFindsTheAdapterWhereTheHostCanHaveAScreen) {
   int16_t driver = 0, mode = 0;
+  DetectGraph(driver, mode);
+  EXPECT_EQ(driver, VGA);
+  EXPECT_EQ(mode, VGAHi);
+  SetDetectedAdapter(EGA64, 1);
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, EGA64);
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(GraphResult(), GraphOk);
-  host.SetDetection(GraphNotDetected, 0);
+  EXPECT_TRUE(host.NoScreenReports().empty());
+
+  host.NoScreen("no display (cannot reach DISPLAY :9)");
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, GraphNotDetected);
+  EXPECT_EQ(mode, 0);
   EXPECT_EQ(GraphResult(), GraphNotDetected);
+  EXPECT_EQ(host.NoScreenReports(), std::vector<std::string>{"no display (cannot reach DISPLAY :9)"});
+  EXPECT_EQ(host.ConsoleOutput(), "");
 }
 
 }  // namespace

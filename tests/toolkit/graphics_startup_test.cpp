@@ -47,31 +47,38 @@ class GraphicsStartupTest : public HeadlessTest {
   std::vector<uint8_t> damaged_;
 };
 
+enum class Screen { Fine, NoneHere, WillNotOpen };
+
 struct StartCase {
   const char* name;
   Damaged damaged;
-  int16_t driver, mode;
-  bool open_fails;
+  int16_t driver, mode;  // the adapter detected
+  Screen screen;
   const char* output;
   int lines_read;
   int exit_code;
+  const char* told;  // what the host told the user about the screen, "" for nothing
 };
 
+constexpr const char* NoDisplay = "no display (DISPLAY is not set)";
+
 const StartCase StartCases[] = {
-    {"VgaStartsQuietly", Damaged::Nothing, VGA, VGAHi, false, "", 0, 0},
-    {"EgaOpensVgaHi", Damaged::Nothing, EGA, 1, false, "", 0, 0},
-    {"Ega64OpensVgaHi", Damaged::Nothing, EGA64, 0, false, "", 0, 0},
-    {"VgaKeepsItsOwnMode", Damaged::Nothing, VGA, 0, false, "", 0, 1},
-    {"NoDisplayDetected", Damaged::Nothing, GraphNotDetected, 0, false, "", 0, 1},
-    {"ScreenCannotOpen", Damaged::Nothing, VGA, VGAHi, true, "", 0, 1},
-    {"BadDriver", Damaged::Driver, VGA, VGAHi, false,
-     "Error registering driver:Invalid display driver image\n", 1, 1},
-    {"BadDriverOnEga", Damaged::Driver, EGA, 1, false,
-     "Error registering driver:Invalid display driver image\n", 1, 1},
-    {"BadSmallFont", Damaged::SmallFont, VGA, VGAHi, false,
-     "Error registering font: Invalid font image\n", 0, 1},
-    {"BadGothicFont", Damaged::GothicFont, VGA, VGAHi, false,
-     "Error registering font: Invalid font image\n", 0, 1},
+    {"VgaStartsQuietly", Damaged::Nothing, VGA, VGAHi, Screen::Fine, "", 0, 0, ""},
+    {"EgaOpensVgaHi", Damaged::Nothing, EGA, 1, Screen::Fine, "", 0, 0, ""},
+    {"Ega64OpensVgaHi", Damaged::Nothing, EGA64, 0, Screen::Fine, "", 0, 0, ""},
+    {"VgaKeepsItsOwnMode", Damaged::Nothing, VGA, 0, Screen::Fine, "", 0, 1, ""},
+    {"NoDisplayDetected", Damaged::Nothing, VGA, VGAHi, Screen::NoneHere, "", 0, 1, NoDisplay},
+    {"ScreenCannotOpen", Damaged::Nothing, VGA, VGAHi, Screen::WillNotOpen, "", 0, 1, NoDisplay},
+    {"BadDriver", Damaged::Driver, VGA, VGAHi, Screen::Fine,
+     "Error registering driver:Invalid display driver image\n", 1, 1, ""},
+    {"BadDriverOnEga", Damaged::Driver, EGA, 1, Screen::Fine,
+     "Error registering driver:Invalid display driver image\n", 1, 1, ""},
+    {"BadDriverWithoutADisplay", Damaged::Driver, VGA, VGAHi, Screen::NoneHere,
+     "Error registering driver:Invalid display driver image\n", 1, 1, NoDisplay},
+    {"BadSmallFont", Damaged::SmallFont, VGA, VGAHi, Screen::Fine,
+     "Error registering font: Invalid font image\n", 0, 1, ""},
+    {"BadGothicFont", Damaged::GothicFont, VGA, VGAHi, Screen::Fine,
+     "Error registering font: Invalid font image\n", 0, 1, ""},
 };
 
 class StartGraphicsCases : public GraphicsStartupTest,
@@ -79,20 +86,24 @@ class StartGraphicsCases : public GraphicsStartupTest,
 
 TEST_P(StartGraphicsCases, WritesWaitsAndEndsAsTheTableSays) {
   const StartCase& c = GetParam();
-  host.SetDetection(c.driver, c.mode);
-  if (c.open_fails) host.FailOpen("no display");
+  SetDetectedAdapter(c.driver, c.mode);
+  if (c.screen == Screen::NoneHere) host.NoScreen(NoDisplay);
+  if (c.screen == Screen::WillNotOpen) host.FailOpen(NoDisplay);
   host.ConsoleInput("\n");
   Damage(c.damaged);
   EXPECT_EQ(Start(), c.exit_code);
   EXPECT_EQ(host.ConsoleOutput(), c.output);
   EXPECT_EQ(host.LinesRead(), c.lines_read);
   EXPECT_EQ(host.ScreenOpen(), c.exit_code == 0);
+  const std::vector<std::string> told =
+      *c.told == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.told};
+  EXPECT_EQ(host.NoScreenReports(), told) << "told once, by the host";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StartGraphicsCases, ::testing::ValuesIn(StartCases), ByName);
 
 TEST_F(GraphicsStartupTest, OpensWithTheStartUpDrawingState) {
-  host.SetDetection(EGA, 1);
+  SetDetectedAdapter(EGA, 1);
   StartGraphics();
   EXPECT_TRUE(GraphicsOpen());
   EXPECT_EQ(GetColor(), 15);

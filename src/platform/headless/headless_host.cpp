@@ -48,9 +48,9 @@ void HeadlessHost::FocusLost(int64_t at_ms) { Add({at_ms, Kind::FocusLost, {}, 0
 
 void HeadlessHost::CloseRequest(int64_t at_ms) { Add({at_ms, Kind::Close, {}, 0, 0, 0}); }
 
-void HeadlessHost::SetDetection(int16_t driver, int16_t mode) {
-  driver_ = driver;
-  mode_ = mode;
+void HeadlessHost::NoScreen(std::string why) {
+  no_screen_ = true;
+  fail_why_ = std::move(why);
 }
 
 void HeadlessHost::FailOpen(std::string why) {
@@ -147,13 +147,13 @@ uint32_t HeadlessHost::TimeOfDaySeed() {
   return static_cast<uint32_t>(now_us_ / 10000) * 2654435761u + 12345u;
 }
 
-void HeadlessHost::Detect(int16_t& driver, int16_t& mode) {
-  driver = driver_;
-  mode = mode_;
+bool HeadlessHost::CanOpenScreen(std::string& why) {
+  if (no_screen_) why = fail_why_;
+  return !no_screen_;
 }
 
 bool HeadlessHost::OpenScreen(std::string& why) {
-  if (fail_open_) {
+  if (no_screen_ || fail_open_) {
     why = fail_why_;
     return false;
   }
@@ -162,6 +162,8 @@ bool HeadlessHost::OpenScreen(std::string& why) {
 }
 
 void HeadlessHost::CloseScreen() { screen_open_ = false; }
+
+void HeadlessHost::ReportNoScreen(std::string_view why) { no_screen_reports_.emplace_back(why); }
 
 void HeadlessHost::ConsoleWrite(std::string_view text) { console_output_ += text; }
 

@@ -48,8 +48,8 @@ class HeadlessHost : public Host {
   void CloseRequest(int64_t at_ms);         // the desktop's close button: the run ends, code 0
 
   // Start-up conditions.
-  void SetDetection(int16_t driver, int16_t mode);
-  void FailOpen(std::string why);
+  void NoScreen(std::string why);  // no screen can be had here at all
+  void FailOpen(std::string why);  // there seems to be one, but it does not open
   void ConsoleInput(std::string line);
 
   // Snapshots of the screen as the player sees it at these times: after everything that happens
@@ -64,6 +64,8 @@ class HeadlessHost : public Host {
   const std::vector<Snapshot>& Snapshots() const { return snapshots_; }
   const Snapshot* SnapshotFor(int64_t at_ms) const;
   const std::string& ConsoleOutput() const { return console_output_; }
+  // What the user was told about a missing screen, one entry a report.
+  const std::vector<std::string>& NoScreenReports() const { return no_screen_reports_; }
   int LinesRead() const { return lines_read_; }
   bool ScreenOpen() const { return screen_open_; }
 
@@ -72,9 +74,10 @@ class HeadlessHost : public Host {
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
-  void Detect(int16_t& driver, int16_t& mode) override;
+  bool CanOpenScreen(std::string& why) override;
   bool OpenScreen(std::string& why) override;
   void CloseScreen() override;
+  void ReportNoScreen(std::string_view why) override;
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
@@ -100,9 +103,9 @@ class HeadlessHost : public Host {
   bool record_idle_frames_ = false;
   uint64_t last_idle_generation_ = ~uint64_t{0};
   std::vector<DelayRecord> delays_;
-  int16_t driver_ = VGA, mode_ = VGAHi;
-  bool fail_open_ = false;
+  bool no_screen_ = false, fail_open_ = false;
   std::string fail_why_;
+  std::vector<std::string> no_screen_reports_;
   bool screen_open_ = false;
   std::deque<std::string> console_input_;
   std::string console_output_;

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -256,30 +255,15 @@ bool SdlHost::StartVideo(std::string& why) {
   return true;
 }
 
-void SdlHost::ReportNoGraphics(std::string_view why) {
-  if (reported_) return;
-  reported_ = true;
+void SdlHost::ReportNoScreen(std::string_view why) {
   std::fprintf(stderr, "corvane: cannot open the game window: %.*s\n", static_cast<int>(why.size()),
                why.data());
 }
 
-void SdlHost::Detect(int16_t& driver, int16_t& mode) {
-  std::string why;
-  if (StartVideo(why)) {
-    driver = VGA;
-    mode = VGAHi;
-    return;
-  }
-  ReportNoGraphics(why);
-  driver = GraphNotDetected;
-  mode = 0;
-}
+bool SdlHost::CanOpenScreen(std::string& why) { return StartVideo(why); }
 
 bool SdlHost::OpenScreen(std::string& why) {
-  if (!StartVideo(why) || !window_.Open(why)) {
-    ReportNoGraphics(why);
-    return false;
-  }
+  if (!StartVideo(why) || !window_.Open(why)) return false;
   SDL_StartTextInput();
   speaker_.Open();
   return true;

@@ -31,9 +31,10 @@ class SdlHost : public Host {
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
-  void Detect(int16_t& driver, int16_t& mode) override;
+  bool CanOpenScreen(std::string& why) override;
   bool OpenScreen(std::string& why) override;
   void CloseScreen() override;
+  void ReportNoScreen(std::string_view why) override;
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
@@ -54,7 +55,6 @@ class SdlHost : public Host {
   // for ever when neither is waited for.
   int IdleTimeoutMs();
   bool StartVideo(std::string& why);
-  void ReportNoGraphics(std::string_view why);
 
   QuitSignals quit_signals_;  // first: SDL's threads must inherit the blocked signals
   std::chrono::steady_clock::time_point origin_;
@@ -63,6 +63,5 @@ class SdlHost : public Host {
   SpeakerOutput speaker_;
   bool video_started_ = false;
   bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
-  bool reported_ = false;
   IdleWait idle_wait_;
 };

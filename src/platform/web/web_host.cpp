@@ -104,19 +104,17 @@ uint32_t WebHost::TimeOfDaySeed() {
 }
 
 // A page that runs this program has its canvas; OpenScreen finds out if it has not.
-void WebHost::Detect(int16_t& driver, int16_t& mode) {
-  driver = VGA;
-  mode = VGAHi;
-}
+bool WebHost::CanOpenScreen(std::string&) { return true; }
 
 bool WebHost::OpenScreen(std::string& why) {
-  if (!screen_.Open(why)) {
-    ConsoleWrite("corvane: cannot draw the game: " + why + "\n");
-    return false;
-  }
+  if (!screen_.Open(why)) return false;
   speaker_.Open();
   Listen(true);
   return true;
+}
+
+void WebHost::ReportNoScreen(std::string_view why) {
+  ConsoleWrite("corvane: cannot draw the game: " + std::string(why) + "\n");
 }
 
 void WebHost::CloseScreen() {

@@ -26,9 +26,10 @@ class WebHost : public Host {
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
-  void Detect(int16_t& driver, int16_t& mode) override;
+  bool CanOpenScreen(std::string& why) override;
   bool OpenScreen(std::string& why) override;
   void CloseScreen() override;
+  void ReportNoScreen(std::string_view why) override;
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
