@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -24,6 +25,8 @@ struct PlatformState {
   Framebuffer polled_pixels{};
   bool polled_visible = false;
   bool previous_poll_unchanged = false;
+  // Function 3 was called since the keyboard's last poll: the game is watching the mouse.
+  bool mouse_read = false;
 };
 
 PlatformState& State() {
@@ -51,7 +54,9 @@ Host& CurrentHost() {
 
 void NoteActivity() { ++State().activity; }
 
-void PollInput() {
+namespace {
+
+void Poll() {
   PlatformState& s = State();
   // A poll loop that redraws a control in the look it already has (a pressed outline, whose
   // corners change colour twice) leaves the screen as the previous poll saw it.
@@ -73,16 +78,28 @@ void PollInput() {
   CurrentHost().Pump(idle);
 }
 
+}  // namespace
+
+void PollInput() {
+  PlatformState& s = State();
+  const bool watched = std::exchange(s.mouse_read, false);
+  Poll();
+  // A loop that reads only the keyboard does not see the mouse: what its buttons did meanwhile is
+  // gone, as it is after a Delay. Only the present state is left for the next function 3.
+  if (!watched) s.mouse.Settle();
+}
+
 void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   MouseDriver& mouse = State().mouse;
   if (ax == 3) {
-    if (!mouse.ChangesPending()) PollInput();
+    if (!mouse.ChangesPending()) Poll();
     const uint16_t buttons = mouse.ReportedButtons();
     const int x = mouse.ReportedX(), y = mouse.ReportedY();
     mouse.Interrupt(ax, bx, cx, dx);
     if (mouse.ReportedButtons() != buttons || mouse.ReportedX() != x || mouse.ReportedY() != y) {
       NoteActivity();
     }
+    State().mouse_read = true;
     return;
   }
   mouse.Interrupt(ax, bx, cx, dx);
@@ -102,6 +119,7 @@ void ResetPlatform() {
   s.activity = 0;
   s.polled_activity = ~uint64_t{0};
   s.previous_poll_unchanged = false;
+  s.mouse_read = false;
 }
 
 uint16_t Random(uint16_t n) {

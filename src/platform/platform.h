@@ -19,6 +19,9 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 // input event only when a few polls in a row have seen nothing change: no pixel, no pointer
 // visibility, no key read, no new mouse report, no tone and no delay. A poll loop that found
 // nothing and changed nothing would only spin until then.
+// The keyboard's polls come here; the mouse's come through function 3. A keyboard poll with no
+// function 3 since the previous one is a loop that does not watch the mouse: button changes made
+// meanwhile are dropped, and only the buttons' present state is left to read.
 void PollInput();
 // Something the game can see or hear changed (other than a pixel, which the framebuffer counts).
 void NoteActivity();

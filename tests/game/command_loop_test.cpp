@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/button_bar.h"
@@ -17,15 +20,27 @@
 
 namespace {
 
+// The main screen as start-up leaves it, on a screen already open.
+void StartMainScreen() {
+  DrawButtonBar();
+  ResetPointerCell();
+  DrawMachine();
+  ChangeBet(StartNewGame);
+}
+
+void SetPurse(int32_t hand, int32_t inserted) {
+  ShowPurse(false);
+  CoinsInHand = hand;
+  CoinsInserted = inserted;
+  ShowPurse(true);
+}
+
 class CommandPass : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
     OpenScreen();
-    DrawButtonBar();
-    ResetPointerCell();
-    DrawMachine();
-    ChangeBet(StartNewGame);
+    StartMainScreen();
   }
   // Runs passes until the keys typed so far are read; the last poll may find the script used up.
   void Passes(int count) {
@@ -35,12 +50,6 @@ class CommandPass : public HeadlessTest {
     std::vector<uint16_t> ms;
     for (const auto& delay : host.Delays()) ms.push_back(delay.ms);
     return ms;
-  }
-  void SetPurse(int32_t hand, int32_t inserted) {
-    ShowPurse(false);
-    CoinsInHand = hand;
-    CoinsInserted = inserted;
-    ShowPurse(true);
   }
 };
 
@@ -174,5 +183,97 @@ TEST_F(CommandPass, AFunctionKeyDismissingTheWinLeavesItsSecondCodeAsACommand) {
   EXPECT_EQ(CoinsInserted, 10);
   EXPECT_TRUE(ShowsMessage(ScreenPixels(), "10 coin(s) inserted"));
 }
+
+// Stretches in which the game does not poll the pointer: a click made inside one is lost, as if
+// it had never been made, and leaves no button drawn pressed. Each case runs twice, with and
+// without a click on "Bet 1", and the two runs must look the same throughout.
+struct StretchCase {
+  const char* name;
+  int32_t hand, inserted;
+  std::vector<uint16_t> random;  // what the reels draw
+  std::vector<std::pair<int64_t, uint8_t>> keys;
+  int64_t click_ms;
+  bool during_delay;  // else while the game waits for a key
+};
+
+constexpr int64_t WatchedMs = 25000;
+
+struct RunRecord {
+  int32_t hand, inserted;
+  std::vector<std::size_t> looks;  // a digest of the screen every 250 ms
+  std::vector<HeadlessHost::DelayRecord> delays;
+  Framebuffer last;
+};
+
+class ClickInAStretch : public HeadlessTest, public ::testing::WithParamInterface<StretchCase> {
+ protected:
+  RunRecord Play(bool click) {
+    const StretchCase& c = GetParam();
+    HeadlessHost run_host;
+    ResetPlatform();
+    ResetGraphics();
+    ResetGameState();
+    SetHost(&run_host);
+    OpenScreen();
+    StartMainScreen();
+    SetPurse(c.hand, c.inserted);
+    ScriptRandom(c.random);
+    for (const auto& [at, code] : c.keys) run_host.Key(at, code);
+    if (click) {
+      run_host.Press(c.click_ms, 120, 469);  // "Bet 1"
+      run_host.Release(c.click_ms + 10, 120, 469);
+    }
+    for (int64_t at = 0; at <= WatchedMs; at += 250) run_host.SnapshotAt(at);
+    RunUntilScriptEnds([] {
+      for (;;) RunCommandPass();
+    });
+    RunRecord run{CoinsInHand, CoinsInserted, {}, run_host.Delays(), ScreenPixels()};
+    for (const auto& shot : run_host.Snapshots()) {
+      const std::string_view bytes(reinterpret_cast<const char*>(shot.pixels.data()),
+                                   shot.pixels.size());
+      run.looks.push_back(std::hash<std::string_view>{}(bytes));
+    }
+    SetHost(&host);
+    return run;
+  }
+};
+
+TEST_P(ClickInAStretch, IsLostAndLeavesNoButtonPressed) {
+  const StretchCase& c = GetParam();
+  const RunRecord without = Play(false);
+  const bool inside_a_delay =
+      std::any_of(without.delays.begin(), without.delays.end(), [&](const auto& d) {
+        return d.start_ms < c.click_ms && c.click_ms + 10 < d.start_ms + d.ms;
+      });
+  ASSERT_EQ(inside_a_delay, c.during_delay) << "the click falls where the case means it to";
+  ASSERT_LT(without.delays.empty() ? 0 : without.delays.back().start_ms, WatchedMs);
+
+  const RunRecord with = Play(true);
+  EXPECT_EQ(with.hand, without.hand);
+  EXPECT_EQ(with.inserted, without.inserted);
+  EXPECT_EQ(with.delays, without.delays);
+  EXPECT_EQ(with.looks, without.looks);
+  EXPECT_TRUE(ShowsButtonsRaisedBut(with.last, 0));
+}
+
+const std::vector<uint16_t> LosingReels = [] {
+  std::vector<uint16_t> draws;
+  for (int frame = 0; frame < 25; ++frame) draws.insert(draws.end(), {0, 1, 2, 3});
+  return draws;
+}();
+const std::vector<uint16_t> FourSpades(100, 3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, ClickInAStretch,
+    ::testing::Values(
+        StretchCase{"BetPause", 5000, 0, {}, {{0, '2'}}, 40, true},
+        StretchCase{"RefusalTone", 5, 0, {}, {{0, '2'}}, 300, true},
+        StretchCase{"NoCoinWarning", 5000, 0, {}, {{0, ' '}}, 400, true},
+        StretchCase{"Spin", 4990, 10, LosingReels, {{0, ' '}}, 3000, true},
+        StretchCase{"CountUp", 4990, 10, FourSpades, {{0, ' '}}, 10000, true},
+        StretchCase{"AboutBoxScroll", 5000, 0, {}, {{0, ';'}, {6000, 'x'}}, 1550, true},
+        StretchCase{"DialogPause", 5000, 0, {}, {{0, 27}, {1000, 'n'}}, 1040, true},
+        StretchCase{"WonGameWait", WinningPurse, 0, {}, {{500, 'x'}}, 200, false}),
+    ByName);
 
 }  // namespace
