@@ -10,6 +10,7 @@
 
 inline constexpr uint16_t LeftButton = 1;
 inline constexpr uint16_t RightButton = 2;
+inline constexpr uint16_t MiddleButton = 4;
 
 class MouseDriver {
  public:

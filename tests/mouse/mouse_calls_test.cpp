@@ -67,12 +67,21 @@ INSTANTIATE_TEST_SUITE_P(Cells, ReadClickEnds,
                                            ClickCase{"BottomRight", 639, 479, 138}),
                          ByName);
 
-TEST_F(MouseCallsTest, TheRightButtonOrBothButtonsAreNoClick) {
-  host.Press(0, 100, 100, RightButton);
-  EXPECT_EQ(ReadClick(), NoClick);
-  host.Press(0, 100, 100, LeftButton);  // both down: word 3
-  EXPECT_EQ(ReadClick(), NoClick);
-  EXPECT_EQ(Mouse().ReportedButtons(), 3);
+// Only the left button alone, word 1, is a click; the middle button is bit 2 of the word.
+TEST_F(MouseCallsTest, AnyOtherButtonHeldWithTheLeftOneMakesItNoClick) {
+  const struct {
+    const char* what;
+    uint16_t first;
+    uint16_t word;
+  } cases[] = {{"right, then left", RightButton, 3}, {"middle, then left", MiddleButton, 5}};
+  for (const auto& c : cases) {
+    ResetPlatform();
+    host.Press(0, 100, 100, c.first);
+    EXPECT_EQ(ReadClick(), NoClick) << c.what;
+    host.Press(0, 100, 100, LeftButton);
+    EXPECT_EQ(ReadClick(), NoClick) << c.what;
+    EXPECT_EQ(Mouse().ReportedButtons(), c.word) << c.what;
+  }
 }
 
 TEST_F(MouseCallsTest, TheRightButtonDuringAHoldEndsItThere) {

@@ -1,6 +1,9 @@
 // The mouse driver: hide level, ordered button changes, positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/console.h"
 #include "support/headless_test.h"
 
@@ -73,6 +76,38 @@ TEST_F(MouseDriverTest, LostFocusReleasesAHeldButton) {
   host.FocusLost(0);
   EXPECT_EQ(Function3(), (Report{1, 50, 60}));
   EXPECT_EQ(Function3(), (Report{0, 50, 60}));
+}
+
+TEST_F(MouseDriverTest, TheMiddleButtonIsBitTwo) {
+  Mouse().Press(MiddleButton, 10, 10);
+  Mouse().Press(LeftButton, 10, 10);
+  Mouse().Release(MiddleButton, 10, 10);
+  EXPECT_EQ(Function3().buttons, 4);
+  EXPECT_EQ(Function3().buttons, 5);
+  EXPECT_EQ(Function3().buttons, 1);
+}
+
+// A loop that reads the keyboard and the mouse in turn sees a fast click made between its polls;
+// one that reads only the keyboard does not, and leaves just the present state to read.
+TEST_F(MouseDriverTest, AClickIsKeptOnlyWhileTheMouseIsRead) {
+  host.Click(10, 100, 100);
+  std::vector<uint16_t> seen;
+  RunUntilScriptEnds([&] {
+    for (;;) {
+      KeyPressed();  // its poll is the one that takes the click in
+      seen.push_back(Function3().buttons);
+    }
+  });
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, (std::vector<uint16_t>{0, 1, 0}));
+  ASSERT_EQ(host.NowMs(), 10);
+
+  host.Click(20, 200, 200);
+  host.Press(30, 300, 300);
+  host.Key(40, 'x');
+  ReadKey();
+  EXPECT_EQ(Function3(), (Report{1, 300, 300}));
+  EXPECT_FALSE(Mouse().ChangesPending());
 }
 
 TEST_F(MouseDriverTest, AClickInsideADelayIsLost) {

@@ -221,6 +221,7 @@ bool SdlHost::TakeButton(const SDL_MouseButtonEvent& event) {
   uint16_t button = 0;
   if (event.button == SDL_BUTTON_LEFT) button = LeftButton;
   if (event.button == SDL_BUTTON_RIGHT) button = RightButton;
+  if (event.button == SDL_BUTTON_MIDDLE) button = MiddleButton;
   if (button == 0) return false;
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     Mouse().Press(button, event.x, event.y);

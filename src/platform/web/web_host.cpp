@@ -28,6 +28,7 @@ WebHost& Self(void* self) {
 
 uint16_t ButtonOf(unsigned short browser_button) {
   if (browser_button == 0) return LeftButton;
+  if (browser_button == 1) return MiddleButton;
   if (browser_button == 2) return RightButton;
   return 0;
 }
