@@ -6,7 +6,9 @@
 //   at T key CODE           one key code (decimal, or a 'c' character)
 //   at T text WORD          one key per character
 //   at T ext SCAN           an extended key: 0, then SCAN (F1 is 59)
-//   at T move X Y | press X Y | release X Y | click X Y   the left button, or with a 4th word 2 the right
+//   at T move X Y
+//   at T press X Y [B] | release X Y [B] | click X Y [B]   B is the button as the driver's word
+//                           has it: 1 the left (without B too), 2 the right, 4 the middle
 //   at T focuslost | close
 //   at T shot NAME.png      the screen as it stands at T
 #include <cstdio>
@@ -35,10 +37,20 @@ uint8_t ParseCode(const std::string& word) {
   return static_cast<uint8_t>(std::stoi(word));
 }
 
+// The button word after a position: the left one when there is none.
+uint16_t ParseButton(std::istringstream& in) {
+  std::string word;
+  if (!(in >> word)) return LeftButton;
+  if (word == "1") return LeftButton;
+  if (word == "2") return RightButton;
+  if (word == "4") return MiddleButton;
+  throw std::runtime_error("the button is 1 (left), 2 (right) or 4 (middle), not \"" + word +
+                           "\"");
+}
+
 void ParseEvent(HeadlessHost& host, int64_t at, const std::string& verb, std::istringstream& in,
                 std::vector<Shot>& shots) {
   int x = 0, y = 0;
-  uint16_t button = LeftButton;
   std::string word;
   if (verb == "key" && in >> word) {
     host.Key(at, ParseCode(word));
@@ -46,13 +58,13 @@ void ParseEvent(HeadlessHost& host, int64_t at, const std::string& verb, std::is
     host.Text(at, word);
   } else if (verb == "ext" && in >> word) {
     host.Extended(at, ParseCode(word));
-  } else if ((verb == "move" || verb == "press" || verb == "release" || verb == "click") &&
-             in >> x >> y) {
-    in >> button;
-    if (verb == "move") host.Move(at, x, y);
+  } else if (verb == "move" && in >> x >> y) {
+    host.Move(at, x, y);
+  } else if ((verb == "press" || verb == "release" || verb == "click") && in >> x >> y) {
+    const uint16_t button = ParseButton(in);
     if (verb == "press") host.Press(at, x, y, button);
     if (verb == "release") host.Release(at, x, y, button);
-    if (verb == "click") host.Click(at, x, y);
+    if (verb == "click") host.Click(at, x, y, button);
   } else if (verb == "focuslost") {
     host.FocusLost(at);
   } else if (verb == "close") {

@@ -39,9 +39,9 @@ void HeadlessHost::Release(int64_t at_ms, int x, int y, uint16_t button) {
   Add({at_ms, Kind::Release, {}, x, y, button});
 }
 
-void HeadlessHost::Click(int64_t at_ms, int x, int y) {
-  Press(at_ms, x, y);
-  Release(at_ms, x, y);
+void HeadlessHost::Click(int64_t at_ms, int x, int y, uint16_t button) {
+  Press(at_ms, x, y, button);
+  Release(at_ms, x, y, button);
 }
 
 void HeadlessHost::FocusLost(int64_t at_ms) { Add({at_ms, Kind::FocusLost, {}, 0, 0, 0}); }

@@ -43,7 +43,8 @@ class HeadlessHost : public Host {
   void Move(int64_t at_ms, int x, int y);
   void Press(int64_t at_ms, int x, int y, uint16_t button = 1);
   void Release(int64_t at_ms, int x, int y, uint16_t button = 1);
-  void Click(int64_t at_ms, int x, int y);  // press and release at the same instant
+  // Press and release at the same instant.
+  void Click(int64_t at_ms, int x, int y, uint16_t button = 1);
   void FocusLost(int64_t at_ms);            // every held button lets go
   void CloseRequest(int64_t at_ms);         // the desktop's close button: the run ends, code 0
 
