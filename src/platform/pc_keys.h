@@ -19,11 +19,13 @@ struct KeyCodes {
 // The keys whose codes the table holds. Character keys are here only for what Ctrl and Alt make
 // of them; typed plainly they give their character, which the desktop's layout decides.
 enum class PcKey : uint8_t {
+  // clang-format off
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
   Enter, Escape, Backspace, Tab,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  // clang-format on
 };
 
 struct HeldShifts {

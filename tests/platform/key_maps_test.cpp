@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/sdl/key_map.h"
-#include "platform/web/web_key_map.h"
+#include "platform/web_keys/web_key_map.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What only the browser's key map does: characters from the key's own character, the system's
 // shortcuts, and which keys the page keeps from the browser. The PC's codes themselves are in
 // key_maps_test, for both maps.
-#include "platform/web/web_key_map.h"
+#include "platform/web_keys/web_key_map.h"
 
 #include <gtest/gtest.h>
 

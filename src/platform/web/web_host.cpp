@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/web/web_glue.h"
-#include "platform/web/web_key_map.h"
+#include "platform/web_keys/web_key_map.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/web/web_key_map.h"
+#include "platform/web_keys/web_key_map.h"
 
 #include <optional>
 
@@ -11,10 +11,10 @@ struct NamedKey {
 
 // With Num Lock off the keypad's keys have the cursor block's names too.
 constexpr NamedKey NamedKeys[] = {
-    {"Enter", PcKey::Enter},   {"Escape", PcKey::Escape},     {"Backspace", PcKey::Backspace},
-    {"Tab", PcKey::Tab},       {"Home", PcKey::Home},         {"ArrowUp", PcKey::Up},
-    {"PageUp", PcKey::PageUp}, {"ArrowLeft", PcKey::Left},    {"ArrowRight", PcKey::Right},
-    {"End", PcKey::End},       {"ArrowDown", PcKey::Down},    {"PageDown", PcKey::PageDown},
+    {"Enter", PcKey::Enter},   {"Escape", PcKey::Escape},  {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},       {"Home", PcKey::Home},      {"ArrowUp", PcKey::Up},
+    {"PageUp", PcKey::PageUp}, {"ArrowLeft", PcKey::Left}, {"ArrowRight", PcKey::Right},
+    {"End", PcKey::End},       {"ArrowDown", PcKey::Down}, {"PageDown", PcKey::PageDown},
     {"Insert", PcKey::Insert}, {"Delete", PcKey::Delete},
 };
 
@@ -79,13 +79,13 @@ KeyCodes MapKeyEvent(const KeyEventFields& event) {
   }
   // A character typed plainly or with Shift, or with AltGr (Ctrl and Alt together) on many
   // layouts. Ctrl or Alt alone types none on a PC.
-  if (Printable(event.key) && event.ctrl == event.alt) return {KeyCodes::Kind::Plain,
-                                                                static_cast<uint8_t>(event.key[0])};
+  if (Printable(event.key) && event.ctrl == event.alt)
+    return {KeyCodes::Kind::Plain, static_cast<uint8_t>(event.key[0])};
   return {};
 }
 
 bool ClaimedFromBrowser(const KeyEventFields& event, KeyCodes codes) {
-    // Ctrl and Alt together are AltGr, typing a character, not a shortcut.
+  // Ctrl and Alt together are AltGr, typing a character, not a shortcut.
   if (codes.kind == KeyCodes::Kind::Nothing || event.ctrl != event.alt || event.meta) return false;
   const auto function = FunctionKey(event.key);
   return !function || *function == PcKey::F1;
