@@ -5,8 +5,12 @@
 namespace {
 
 constexpr KeyCodes None{};
-constexpr KeyCodes Plain(int code) { return {KeyCodes::Kind::Plain, static_cast<uint8_t>(code)}; }
-constexpr KeyCodes Ext(int scan) { return {KeyCodes::Kind::Extended, static_cast<uint8_t>(scan)}; }
+constexpr KeyCodes Plain(int code) {
+  return {KeyCodes::Kind::Plain, static_cast<uint8_t>(code)};
+}
+constexpr KeyCodes Ext(int scan) {
+  return {KeyCodes::Kind::Extended, static_cast<uint8_t>(scan)};
+}
 
 struct Row {
   KeyCodes plain, shift, ctrl, alt;
@@ -19,8 +23,12 @@ constexpr Row CursorKey(int plain, int ctrl, int alt) {
   return {Ext(plain), Ext(plain), Ext(ctrl), Ext(alt)};
 }
 // Typed plainly or with Shift, a character key's code is its character.
-constexpr Row CharacterKey(KeyCodes ctrl, int alt_scan) { return {None, None, ctrl, Ext(alt_scan)}; }
-constexpr Row Letter(int scan, int control_code) { return CharacterKey(Plain(control_code), scan); }
+constexpr Row CharacterKey(KeyCodes ctrl, int alt_scan) {
+  return {None, None, ctrl, Ext(alt_scan)};
+}
+constexpr Row Letter(int scan, int control_code) {
+  return CharacterKey(Plain(control_code), scan);
+}
 
 // In the order of PcKey.
 constexpr std::array<Row, 62> Table = {{
@@ -89,7 +97,9 @@ constexpr std::array<Row, 62> Table = {{
 }};
 static_assert(Table.size() == static_cast<std::size_t>(PcKey::Z) + 1);
 
-bool TypesACharacter(PcKey key) { return key >= PcKey::Digit1; }
+bool TypesACharacter(PcKey key) {
+  return key >= PcKey::Digit1;
+}
 
 }  // namespace
 
@@ -101,4 +111,6 @@ KeyCodes PcCodes(PcKey key, HeldShifts held) {
   return held.shift ? row.shift : row.plain;
 }
 
-PcKey KeyAfter(PcKey first, int steps) { return static_cast<PcKey>(static_cast<int>(first) + steps); }
+PcKey KeyAfter(PcKey first, int steps) {
+  return static_cast<PcKey>(static_cast<int>(first) + steps);
+}

@@ -265,15 +265,15 @@ const std::vector<uint16_t> FourSpades(100, 3);
 
 INSTANTIATE_TEST_SUITE_P(
     Stretches, ClickInAStretch,
-    ::testing::Values(
-        StretchCase{"BetPause", 5000, 0, {}, {{0, '2'}}, 40, true},
-        StretchCase{"RefusalTone", 5, 0, {}, {{0, '2'}}, 300, true},
-        StretchCase{"NoCoinWarning", 5000, 0, {}, {{0, ' '}}, 400, true},
-        StretchCase{"Spin", 4990, 10, LosingReels, {{0, ' '}}, 3000, true},
-        StretchCase{"CountUp", 4990, 10, FourSpades, {{0, ' '}}, 10000, true},
-        StretchCase{"AboutBoxScroll", 5000, 0, {}, {{0, ';'}, {6000, 'x'}}, 1550, true},
-        StretchCase{"DialogPause", 5000, 0, {}, {{0, 27}, {1000, 'n'}}, 1040, true},
-        StretchCase{"WonGameWait", WinningPurse, 0, {}, {{500, 'x'}}, 200, false}),
+    ::testing::Values(StretchCase{"BetPause", 5000, 0, {}, {{0, '2'}}, 40, true},
+                      StretchCase{"RefusalTone", 5, 0, {}, {{0, '2'}}, 300, true},
+                      StretchCase{"NoCoinWarning", 5000, 0, {}, {{0, ' '}}, 400, true},
+                      StretchCase{"Spin", 4990, 10, LosingReels, {{0, ' '}}, 3000, true},
+                      StretchCase{"CountUp", 4990, 10, FourSpades, {{0, ' '}}, 10000, true},
+                      StretchCase{
+                          "AboutBoxScroll", 5000, 0, {}, {{0, ';'}, {6000, 'x'}}, 1550, true},
+                      StretchCase{"DialogPause", 5000, 0, {}, {{0, 27}, {1000, 'n'}}, 1040, true},
+                      StretchCase{"WonGameWait", WinningPurse, 0, {}, {{500, 'x'}}, 200, false}),
     ByName);
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST_F(OpeningTheScreen, DetectGraphFindsTheAdapterWhereTheHostCanHaveAScreen) {
   EXPECT_EQ(driver, GraphNotDetected);
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(GraphResult(), GraphNotDetected);
-  EXPECT_EQ(host.NoScreenReports(), std::vector<std::string>{"no display (cannot reach DISPLAY :9)"});
+  EXPECT_EQ(host.NoScreenReports(),
+            std::vector<std::string>{"no display (cannot reach DISPLAY :9)"});
   EXPECT_EQ(host.ConsoleOutput(), "");
 }
 

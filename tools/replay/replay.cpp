@@ -44,8 +44,7 @@ uint16_t ParseButton(std::istringstream& in) {
   if (word == "1") return LeftButton;
   if (word == "2") return RightButton;
   if (word == "4") return MiddleButton;
-  throw std::runtime_error("the button is 1 (left), 2 (right) or 4 (middle), not \"" + word +
-                           "\"");
+  throw std::runtime_error("the button is 1 (left), 2 (right) or 4 (middle), not \"" + word + "\"");
 }
 
 void ParseEvent(HeadlessHost& host, int64_t at, const std::string& verb, std::istringstream& in,

@@ -29,7 +29,9 @@ void HeadlessHost::Extended(int64_t at_ms, uint8_t scan) {
   Add({at_ms, Kind::Key, {KeyCodes::Kind::Extended, scan}, 0, 0, 0});
 }
 
-void HeadlessHost::Move(int64_t at_ms, int x, int y) { Add({at_ms, Kind::Move, {}, x, y, 0}); }
+void HeadlessHost::Move(int64_t at_ms, int x, int y) {
+  Add({at_ms, Kind::Move, {}, x, y, 0});
+}
 
 void HeadlessHost::Press(int64_t at_ms, int x, int y, uint16_t button) {
   Add({at_ms, Kind::Press, {}, x, y, button});
@@ -44,9 +46,13 @@ void HeadlessHost::Click(int64_t at_ms, int x, int y, uint16_t button) {
   Release(at_ms, x, y, button);
 }
 
-void HeadlessHost::FocusLost(int64_t at_ms) { Add({at_ms, Kind::FocusLost, {}, 0, 0, 0}); }
+void HeadlessHost::FocusLost(int64_t at_ms) {
+  Add({at_ms, Kind::FocusLost, {}, 0, 0, 0});
+}
 
-void HeadlessHost::CloseRequest(int64_t at_ms) { Add({at_ms, Kind::Close, {}, 0, 0, 0}); }
+void HeadlessHost::CloseRequest(int64_t at_ms) {
+  Add({at_ms, Kind::Close, {}, 0, 0, 0});
+}
 
 void HeadlessHost::NoScreen(std::string why) {
   no_screen_ = true;
@@ -163,7 +169,9 @@ bool HeadlessHost::OpenScreen(std::string& why) {
 
 void HeadlessHost::CloseScreen() { screen_open_ = false; }
 
-void HeadlessHost::ReportNoScreen(std::string_view why) { no_screen_reports_.emplace_back(why); }
+void HeadlessHost::ReportNoScreen(std::string_view why) {
+  no_screen_reports_.emplace_back(why);
+}
 
 void HeadlessHost::ConsoleWrite(std::string_view text) { console_output_ += text; }
 

@@ -10,19 +10,21 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {SDLK_RETURN, PcKey::Enter},     {SDLK_RETURN2, PcKey::Enter},  {SDLK_KP_ENTER, PcKey::Enter},
-    {SDLK_ESCAPE, PcKey::Escape},    {SDLK_BACKSPACE, PcKey::Backspace}, {SDLK_TAB, PcKey::Tab},
-    {SDLK_HOME, PcKey::Home},        {SDLK_UP, PcKey::Up},          {SDLK_PAGEUP, PcKey::PageUp},
-    {SDLK_LEFT, PcKey::Left},        {SDLK_RIGHT, PcKey::Right},    {SDLK_END, PcKey::End},
-    {SDLK_DOWN, PcKey::Down},        {SDLK_PAGEDOWN, PcKey::PageDown},
-    {SDLK_INSERT, PcKey::Insert},    {SDLK_DELETE, PcKey::Delete},
+    {SDLK_RETURN, PcKey::Enter},        {SDLK_RETURN2, PcKey::Enter},
+    {SDLK_KP_ENTER, PcKey::Enter},      {SDLK_ESCAPE, PcKey::Escape},
+    {SDLK_BACKSPACE, PcKey::Backspace}, {SDLK_TAB, PcKey::Tab},
+    {SDLK_HOME, PcKey::Home},           {SDLK_UP, PcKey::Up},
+    {SDLK_PAGEUP, PcKey::PageUp},       {SDLK_LEFT, PcKey::Left},
+    {SDLK_RIGHT, PcKey::Right},         {SDLK_END, PcKey::End},
+    {SDLK_DOWN, PcKey::Down},           {SDLK_PAGEDOWN, PcKey::PageDown},
+    {SDLK_INSERT, PcKey::Insert},       {SDLK_DELETE, PcKey::Delete},
 };
 
 // With Num Lock off the keypad is a second cursor block.
 constexpr NamedKey KeypadCursorKeys[] = {
-    {SDLK_KP_7, PcKey::Home}, {SDLK_KP_8, PcKey::Up},       {SDLK_KP_9, PcKey::PageUp},
-    {SDLK_KP_4, PcKey::Left}, {SDLK_KP_6, PcKey::Right},    {SDLK_KP_1, PcKey::End},
-    {SDLK_KP_2, PcKey::Down}, {SDLK_KP_3, PcKey::PageDown}, {SDLK_KP_0, PcKey::Insert},
+    {SDLK_KP_7, PcKey::Home},        {SDLK_KP_8, PcKey::Up},       {SDLK_KP_9, PcKey::PageUp},
+    {SDLK_KP_4, PcKey::Left},        {SDLK_KP_6, PcKey::Right},    {SDLK_KP_1, PcKey::End},
+    {SDLK_KP_2, PcKey::Down},        {SDLK_KP_3, PcKey::PageDown}, {SDLK_KP_0, PcKey::Insert},
     {SDLK_KP_PERIOD, PcKey::Delete},
 };
 
@@ -48,8 +50,7 @@ std::optional<PcKey> PcKeyOf(const SDL_Keysym& key) {
 }
 
 HeldShifts Held(uint16_t modifiers) {
-  return {(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0,
-          (modifiers & KMOD_ALT) != 0};
+  return {(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0};
 }
 
 }  // namespace

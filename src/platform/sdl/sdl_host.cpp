@@ -261,7 +261,9 @@ void SdlHost::ReportNoScreen(std::string_view why) {
                why.data());
 }
 
-bool SdlHost::CanOpenScreen(std::string& why) { return StartVideo(why); }
+bool SdlHost::CanOpenScreen(std::string& why) {
+  return StartVideo(why);
+}
 
 bool SdlHost::OpenScreen(std::string& why) {
   if (!StartVideo(why) || !window_.Open(why)) return false;

@@ -105,7 +105,9 @@ uint32_t WebHost::TimeOfDaySeed() {
 }
 
 // A page that runs this program has its canvas; OpenScreen finds out if it has not.
-bool WebHost::CanOpenScreen(std::string&) { return true; }
+bool WebHost::CanOpenScreen(std::string&) {
+  return true;
+}
 
 bool WebHost::OpenScreen(std::string& why) {
   if (!screen_.Open(why)) return false;
@@ -156,8 +158,8 @@ bool WebHost::CanvasPoint(long client_x, long client_y, int& x, int& y) const {
 }
 
 EM_BOOL WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
-  const KeyEventFields fields{event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
-                              event->shiftKey != 0, event->metaKey != 0};
+  const KeyEventFields fields{event->key,         event->code,          event->ctrlKey != 0,
+                              event->altKey != 0, event->shiftKey != 0, event->metaKey != 0};
   const KeyCodes codes = MapKeyEvent(fields);
   if (codes.kind == KeyCodes::Kind::Nothing) return EM_FALSE;
   Keys().Push(codes);  // a full buffer drops the key, as the PC's does
