@@ -139,6 +139,18 @@ class DesktopPlay(unittest.TestCase):
         self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE),
                            what="the key's bet after the press ended")
 
+    def test_shifted_keys_and_a_left_click_with_the_middle_button_held_are_no_commands(self):
+        self.reach_main_screen()
+        # As on a PC: Alt+1 is 0 and 120, not "1"; Shift, Ctrl or Alt with F1 is no F1.
+        self.game.key("alt+1", "shift+F1", "ctrl+F1", "alt+F1", "alt+0", "shift+F12")
+        bx, by = self.game.to_screen(*BUTTONS["Bet 1"])
+        self.x.run("xdotool", "mousemove", str(bx), str(by), "mousedown", "2", "click", "1",
+                   "mouseup", "2")
+        self.game.key("2")
+        # Had any of them acted, the purse would pass 4999, or the credits would take the "2".
+        expected = self.frames["bet10.png"]
+        self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE), what="4990 in hand")
+
     def test_the_pointer_shows_exactly_while_the_driver_says_visible(self):
         self.reach_main_screen()
         spot = (210, 140)  # plain grey machine body, under the arrow's 11 x 17 pixels
