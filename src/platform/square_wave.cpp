@@ -10,6 +10,9 @@ namespace {
 constexpr int64_t MicrosPerSecond = 1000000;
 // How far the device's clock may wander from ours before a long silence puts it right.
 constexpr int64_t ResyncUs = 5000;
+// A device that asks for nothing this long was held up with the game (the process stopped): its
+// samples have fallen behind by the stall.
+constexpr int64_t HeldUpUs = 100000;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
@@ -142,14 +145,21 @@ bool SpeakerStream::Resting() const {
 
 // A device that takes samples faster than real time would bring each change's sample due before
 // the game has stamped it: that is put right at the first silence. One that takes them slower only
-// adds latency, put right after a long silence so that the gaps between tones keep their length.
+// adds latency, put right after a long silence so that the gaps between tones keep their length;
+// after a hold-up, at the first silence, so that the tone it held keeps its length and the tones
+// after it are in step with the game.
 void SpeakerStream::Anchor(int64_t now_us) {
+  if (anchored_ && now_us - last_fill_us_ > HeldUpUs) held_up_ = true;
+  last_fill_us_ = now_us;
   const int64_t estimate =
       now_us - FloorDiv(wave_.Position() * MicrosPerSecond, wave_.SampleRate());
   const int64_t drift = estimate - anchor_us_;
-  if (!anchored_ || (wave_.Silent() && drift < -ResyncUs) || (Resting() && drift > ResyncUs)) {
+  if (drift <= ResyncUs) held_up_ = false;
+  const bool behind = drift > ResyncUs && (Resting() || (held_up_ && wave_.Silent()));
+  if (!anchored_ || (wave_.Silent() && drift < -ResyncUs) || behind) {
     anchor_us_ = estimate;
     anchored_ = true;
+    held_up_ = false;
   }
 }
 

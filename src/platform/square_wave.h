@@ -96,4 +96,6 @@ class SpeakerStream {
   int64_t anchor_us_ = 0;
   bool anchored_ = false;
   int64_t quiet_since_ = 0;  // first sample of the current silence
+  int64_t last_fill_us_ = 0;
+  bool held_up_ = false;  // the device stopped asking for a while, and is not yet put right
 };

@@ -86,11 +86,11 @@ bool GameWindow::CapturesMouse() const {
 }
 
 bool GameWindow::Stale() const {
-  if (!IsOpen()) return false;
-  const MouseDriver& mouse = Mouse();
-  const bool pointer = mouse.PointerVisible();
-  return invalid_ || FrameGeneration() != shown_generation_ || pointer != shown_pointer_ ||
-         (pointer && (mouse.PointerX() != shown_x_ || mouse.PointerY() != shown_y_));
+  return IsOpen() && (invalid_ || shown_.Outdated());
+}
+
+PictureTiming GameWindow::Timing() const {
+  return {Stale(), NextPresentUs(), shown_.at_us + OverdueAfterUs, present_cost_us_};
 }
 
 void GameWindow::ConvertFrame() {
@@ -123,12 +123,9 @@ void GameWindow::Present(int64_t now_us) {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 
-  shown_generation_ = frame_generation_;
-  shown_pointer_ = mouse.PointerVisible();
-  shown_x_ = mouse.PointerX();
-  shown_y_ = mouse.PointerY();
+  shown_.generation = frame_generation_;
+  shown_.TakePointer(now_us);
   invalid_ = false;
-  last_present_us_ = now_us;
   // A running mean: one slow present must not stop the pictures of every short Delay after it.
   const int64_t cost = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::steady_clock::now() - started)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_clock.h"
+#include "platform/shown_picture.h"
+
 class GameWindow {
  public:
   GameWindow() = default;
@@ -30,12 +33,12 @@ class GameWindow {
   // The picture shown differs from the frame and the pointer as they are now.
   bool Stale() const;
   // Real time from which the next picture may go up.
-  int64_t NextPresentUs() const { return last_present_us_ + refresh_us_; }
+  int64_t NextPresentUs() const { return shown_.at_us + refresh_us_; }
   void Present(int64_t now_us);
-  // What a present has lately cost (a software renderer may take milliseconds): a Delay shows a
-  // new picture only when it has that much time left, or once the picture is overdue.
-  int64_t PresentCostUs() const { return present_cost_us_; }
-  int64_t OverdueUs() const { return last_present_us_ + OverdueAfterUs; }
+  // When the next picture is due, and what a present has lately cost (a software renderer may take
+  // milliseconds): a Delay shows a new picture only when it has that much time left, or once the
+  // picture is overdue.
+  PictureTiming Timing() const;
 
  private:
   static constexpr int64_t OverdueAfterUs = 100000;
@@ -48,12 +51,8 @@ class GameWindow {
   SDL_Texture* texture_ = nullptr;
   std::vector<uint32_t> frame_;  // the framebuffer through the palette, as of frame_generation_
   uint64_t frame_generation_ = 0;
-  // What the window shows.
-  uint64_t shown_generation_ = 0;
-  bool shown_pointer_ = false;
-  int shown_x_ = 0, shown_y_ = 0;
+  ShownPicture shown_;
   bool invalid_ = true;
-  int64_t last_present_us_ = 0;
   int64_t refresh_us_ = 1000000 / 60;
   int64_t present_cost_us_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -17,12 +18,15 @@
 
 namespace {
 
-// Real time this far ahead of the game clock is not made up: the game was held up, not slow.
-constexpr int64_t CatchUpUs = 100000;
-// A Delay naps until this close to its deadline and spins the rest, for a sub-millisecond end.
-constexpr int64_t WakeEarlyUs = 500;
-// Its naps are short, so that the window still answers the desktop during a long wait.
-constexpr int64_t MaxNapUs = 4000;
+int64_t SteadyUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool Sounding() {
+  return Speaker().Current() != 0;
+}
 
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -46,7 +50,7 @@ std::string NoDisplayReason() {
 }  // namespace
 
 SdlHost::SdlHost(IdleWait idle_wait)
-    : origin_(std::chrono::steady_clock::now()), speaker_(origin_), idle_wait_(idle_wait) {
+    : clock_(&SteadyUs), speaker_(clock_), idle_wait_(idle_wait) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // QuitSignals takes SIGINT and SIGTERM
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");  // a release outside the window still arrives
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -65,77 +69,48 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-int64_t SdlHost::RealUs() const {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                               origin_)
-      .count();
+int64_t SdlHost::Clock() {
+  return clock_.Stamp(Sounding());
 }
 
 void SdlHost::Delay(uint16_t ms) {
   speaker_.Wake();
-  const int64_t real = RealUs();
-  if (real - game_us_ > CatchUpUs) game_us_ = real;
-  game_us_ += int64_t{ms} * 1000;
-  WaitUntil(game_us_);
+  WaitUntil(clock_.StartDelay(ms, Sounding()));
 }
 
-// Keeps events flowing and the window painted up to the deadline: napping while it is far, then
-// spinning the last stretch, since a sleep may overshoot by a good part of a millisecond.
+// Keeps events flowing and the window painted up to the deadline.
 void SdlHost::WaitUntil(int64_t deadline_us) {
   for (;;) {
     TakeEvents();
-    if (MayPresentBefore(deadline_us)) window_.Present(RealUs());
-    const int64_t now = RealUs();
-    const int64_t left = deadline_us - now;
-    if (left <= 0) return;
-    if (left <= WakeEarlyUs) continue;
-    int64_t wake = deadline_us - WakeEarlyUs;
-    if (window_.Stale()) {
-      const int64_t next = window_.NextPresentUs();
-      wake = std::min(wake, PresentFits(next, deadline_us) ? next : window_.OverdueUs());
+    int64_t now = clock_.RealUs();
+    if (GameClock::MayPresent(now, deadline_us, window_.Timing())) {
+      window_.Present(now);
+      now = clock_.RealUs();
     }
-    const int64_t nap = std::min(wake - now, MaxNapUs);
+    const int64_t nap = GameClock::NapUs(now, deadline_us, window_.Timing());
+    if (nap < 0) return;
     if (nap > 0) std::this_thread::sleep_for(std::chrono::microseconds(nap));
   }
-}
-
-bool SdlHost::PresentFits(int64_t at_us, int64_t deadline_us) const {
-  return at_us + window_.PresentCostUs() + WakeEarlyUs < deadline_us;
-}
-
-// A new picture goes up during a Delay when it is due and there is time for it before the
-// deadline, or when it has waited so long that a late end is the lesser harm.
-bool SdlHost::MayPresentBefore(int64_t deadline_us) const {
-  const int64_t now = RealUs();
-  if (!window_.Stale() || now < window_.NextPresentUs()) return false;
-  return PresentFits(now, deadline_us) || now >= window_.OverdueUs();
 }
 
 void SdlHost::Pump(bool idle) {
   speaker_.Wake();
   const bool input = TakeEvents();
   if (idle && !input && idle_wait_ == IdleWait::ForNextEvent) {
-    PresentIfDue();
+    clock_.PresentIfDue(window_);
     SDL_WaitEventTimeout(nullptr, IdleTimeoutMs());
     TakeEvents();
   }
-  PresentIfDue();
-  // Waiting for input, the game has no pace of its own to keep.
-  if (idle) game_us_ = std::max(game_us_, RealUs());
+  clock_.PresentIfDue(window_);
+  if (idle) clock_.Resync();
 }
 
 int SdlHost::IdleTimeoutMs() {
   const int speaker = speaker_.Rest();
   if (!window_.Stale()) return speaker;
-  const int64_t left = window_.NextPresentUs() - RealUs();
+  const int64_t left = window_.NextPresentUs() - clock_.RealUs();
   const int picture = static_cast<int>(std::max<int64_t>(1, (left + 999) / 1000));
   return speaker < 0 ? picture : std::min(speaker, picture);
-}
-
-void SdlHost::PresentIfDue() {
-  if (!window_.Stale()) return;
-  const int64_t now = RealUs();
-  if (now >= window_.NextPresentUs()) window_.Present(now);
 }
 
 bool SdlHost::TakeEvents() {
@@ -232,10 +207,7 @@ bool SdlHost::TakeButton(const SDL_MouseButtonEvent& event) {
 }
 
 uint32_t SdlHost::TimeOfDaySeed() {
-  const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  return static_cast<uint32_t>(us) ^ static_cast<uint32_t>(us >> 32);
+  return ::TimeOfDaySeed();
 }
 
 bool SdlHost::StartVideo(std::string& why) {

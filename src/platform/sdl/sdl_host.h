@@ -1,16 +1,14 @@
-// The desktop host: the game in an SDL window, in real time. The game clock moves by exactly the
-// delays the game asks for (catching up with real time only when it has fallen far behind, and
-// whenever the game waits for input), so tones and animations keep their lengths; while the game
-// polls and nothing changes, the host sleeps until the desktop's next event.
+// The desktop host: the game in an SDL window, in real time, on the platform's game clock; while
+// the game polls and nothing changes, the host sleeps until the desktop's next event.
 #pragma once
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/game_clock.h"
 #include "platform/host.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
@@ -27,7 +25,7 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  int64_t Clock() override { return game_us_; }
+  int64_t Clock() override;
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
@@ -39,10 +37,7 @@ class SdlHost : public Host {
   void ConsoleReadLine() override;
 
  private:
-  int64_t RealUs() const;
   void WaitUntil(int64_t deadline_us);
-  bool PresentFits(int64_t at_us, int64_t deadline_us) const;
-  bool MayPresentBefore(int64_t deadline_us) const;
   // Takes every pending desktop event; true when any of them was input for the game.
   bool TakeEvents();
   bool TakeEvent(const SDL_Event& event);
@@ -50,15 +45,13 @@ class SdlHost : public Host {
   bool TakeKeyDown(const SDL_KeyboardEvent& event);
   bool TakeText(const char* text);
   bool TakeButton(const SDL_MouseButtonEvent& event);
-  void PresentIfDue();
   // How long an idle wait may last: until the next picture is due or the speaker can rest, or
   // for ever when neither is waited for.
   int IdleTimeoutMs();
   bool StartVideo(std::string& why);
 
   QuitSignals quit_signals_;  // first: SDL's threads must inherit the blocked signals
-  std::chrono::steady_clock::time_point origin_;
-  int64_t game_us_ = 0;
+  GameClock clock_;
   GameWindow window_;
   SpeakerOutput speaker_;
   bool video_started_ = false;

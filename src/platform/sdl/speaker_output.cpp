@@ -89,10 +89,7 @@ void SpeakerOutput::Wake() {
 // On SDL's audio thread.
 void SpeakerOutput::Render(void* self, Uint8* stream, int length) {
   auto& output = *static_cast<SpeakerOutput*>(self);
-  const int64_t now_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - output.origin_)
-                             .count();
   const std::span<int16_t> samples(reinterpret_cast<int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(int16_t));
-  output.stream_->Fill(Speaker(), now_us, samples);
+  output.stream_->Fill(Speaker(), output.clock_.RealUs(), samples);
 }

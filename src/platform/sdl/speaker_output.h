@@ -4,15 +4,15 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <optional>
 
+#include "platform/game_clock.h"
 #include "platform/square_wave.h"
 
 class SpeakerOutput {
  public:
-  // `origin` is real time zero of the game clock.
-  explicit SpeakerOutput(std::chrono::steady_clock::time_point origin) : origin_(origin) {}
+  // Changes are stamped on `clock`; its real time paces the stream.
+  explicit SpeakerOutput(const GameClock& clock) : clock_(clock) {}
   ~SpeakerOutput();
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
@@ -29,7 +29,7 @@ class SpeakerOutput {
  private:
   static void Render(void* self, Uint8* stream, int length);
 
-  std::chrono::steady_clock::time_point origin_;
+  const GameClock& clock_;
   SDL_AudioDeviceID device_ = 0;
   bool held_ = false;
   std::optional<SpeakerStream> stream_;

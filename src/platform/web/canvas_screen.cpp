@@ -37,9 +37,8 @@ bool CanvasScreen::Open(std::string& why) {
   open_ = true;
   colours_.fill(0);
   shown_frame_.fill(0);
-  shown_generation_ = ~FrameGeneration();
-  shown_pointer_ = false;
-  last_present_us_ = 0;
+  shown_ = {};
+  shown_.generation = ~FrameGeneration();
   corvane_canvas_put(0, 0, ScreenWidth, ScreenHeight);
   return true;
 }
@@ -51,11 +50,7 @@ void CanvasScreen::Close() {
 }
 
 bool CanvasScreen::Stale() const {
-  if (!open_) return false;
-  const MouseDriver& mouse = Mouse();
-  const bool pointer = mouse.PointerVisible();
-  return FrameGeneration() != shown_generation_ || pointer != shown_pointer_ ||
-         (pointer && (mouse.PointerX() != shown_x_ || mouse.PointerY() != shown_y_));
+  return open_ && shown_.Outdated();
 }
 
 // Converts the pixels that changed since the last present, row by row.
@@ -64,7 +59,7 @@ void CanvasScreen::ConvertChangedPixels(Area& dirty) {
   std::transform(Palette().begin(), Palette().end(), colours.begin(), CanvasColour);
   const bool recolour = colours != colours_;
   colours_ = colours;
-  if (!recolour && FrameGeneration() == shown_generation_) return;
+  if (!recolour && FrameGeneration() == shown_.generation) return;
   const Framebuffer& frame = ScreenPixels();
   for (int y = 0; y < ScreenHeight; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
@@ -80,7 +75,7 @@ void CanvasScreen::ConvertChangedPixels(Area& dirty) {
     }
     if (last >= first) dirty.Add(first, y, last - first + 1, 1);
   }
-  shown_generation_ = FrameGeneration();
+  shown_.generation = FrameGeneration();
 }
 
 void CanvasScreen::ConvertArea(const Area& area) {
@@ -94,22 +89,18 @@ void CanvasScreen::ConvertArea(const Area& area) {
 void CanvasScreen::Present(int64_t now_us) {
   Area dirty;
   ConvertChangedPixels(dirty);
-  if (shown_pointer_) {
+  if (shown_.pointer) {
     Area under;
-    under.Add(shown_x_, shown_y_, PointerArrowWidth, PointerArrowHeight);
+    under.Add(shown_.x, shown_.y, PointerArrowWidth, PointerArrowHeight);
     ConvertArea(under);
     dirty.Add(under.left, under.top, under.right - under.left, under.bottom - under.top);
   }
-  const MouseDriver& mouse = Mouse();
-  shown_pointer_ = mouse.PointerVisible();
-  shown_x_ = mouse.PointerX();
-  shown_y_ = mouse.PointerY();
-  if (shown_pointer_) {
-    DrawPointerArrow(pixels_, ScreenWidth, ScreenWidth, ScreenHeight, shown_x_, shown_y_);
-    dirty.Add(shown_x_, shown_y_, PointerArrowWidth, PointerArrowHeight);
+  shown_.TakePointer(now_us);
+  if (shown_.pointer) {
+    DrawPointerArrow(pixels_, ScreenWidth, ScreenWidth, ScreenHeight, shown_.x, shown_.y);
+    dirty.Add(shown_.x, shown_.y, PointerArrowWidth, PointerArrowHeight);
   }
   if (!dirty.Empty()) {
     corvane_canvas_put(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
   }
-  last_present_us_ = now_us;
 }

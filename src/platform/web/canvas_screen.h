@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/shown_picture.h"
 
 class CanvasScreen {
  public:
@@ -21,7 +22,7 @@ class CanvasScreen {
   // What the canvas shows differs from the frame and the pointer as they are now.
   bool Stale() const;
   // Real time from which the next picture may go up.
-  int64_t NextPresentUs() const { return last_present_us_ + RefreshUs; }
+  int64_t NextPresentUs() const { return shown_.at_us + RefreshUs; }
   void Present(int64_t now_us);
 
  private:
@@ -39,8 +40,5 @@ class CanvasScreen {
   std::array<uint32_t, 16> colours_{};  // the palette as the canvas takes it: R, G, B, A in memory
   std::vector<uint32_t> pixels_;        // what the canvas shows
   Framebuffer shown_frame_{};           // the framebuffer as pixels_ shows it
-  uint64_t shown_generation_ = 0;
-  bool shown_pointer_ = false;
-  int shown_x_ = 0, shown_y_ = 0;
-  int64_t last_present_us_ = 0;
+  ShownPicture shown_;
 };

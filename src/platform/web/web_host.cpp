@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/graphics.h"
@@ -13,14 +12,21 @@
 
 namespace {
 
-// Real time this far ahead of the game clock is not made up: the game was held up, not slow.
-constexpr int64_t CatchUpUs = 100000;
 // A poll loop that keeps changing things never waits for input; it still lets the page run this
 // often, or no event could reach it.
 constexpr int64_t YieldEveryUs = 16000;
 
 constexpr const char* Canvas = "#screen";
 const char* const Page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+
+// The page's clock, performance.now().
+int64_t PageUs() {
+  return static_cast<int64_t>(emscripten_get_now() * 1000);
+}
+
+bool Sounding() {
+  return Speaker().Current() != 0;
+}
 
 WebHost& Self(void* self) {
   return *static_cast<WebHost*>(self);
@@ -35,35 +41,33 @@ uint16_t ButtonOf(unsigned short browser_button) {
 
 }  // namespace
 
-WebHost::WebHost() : origin_ms_(emscripten_get_now()), speaker_(origin_ms_) {}
+WebHost::WebHost() : clock_(&PageUs), speaker_(static_cast<double>(clock_.OriginUs()) / 1000) {}
 
 WebHost::~WebHost() {
   CloseScreen();
 }
 
-int64_t WebHost::RealUs() const {
-  return static_cast<int64_t>((emscripten_get_now() - origin_ms_) * 1000);
+int64_t WebHost::Clock() {
+  return clock_.Stamp(Sounding());
 }
 
 void WebHost::Sleep(int64_t us) {
   emscripten_sleep(static_cast<unsigned>(us / 1000));
-  last_yield_us_ = RealUs();
+  last_yield_us_ = clock_.RealUs();
 }
 
 void WebHost::Delay(uint16_t ms) {
-  const int64_t real = RealUs();
-  if (real - game_us_ > CatchUpUs) game_us_ = real;
-  game_us_ += int64_t{ms} * 1000;
+  const int64_t deadline = clock_.StartDelay(ms, Sounding());
   speaker_.Flush();
-  WaitUntil(game_us_);
+  WaitUntil(deadline);
 }
 
 // Sleeps to the deadline, waking on the way when a new picture is due. A page's timers keep
 // whole milliseconds, so the deadline's last one is not waited for: the game clock stays exact.
 void WebHost::WaitUntil(int64_t deadline_us) {
   for (;;) {
-    PresentIfDue();
-    const int64_t now = RealUs();
+    clock_.PresentIfDue(screen_);
+    const int64_t now = clock_.RealUs();
     const int64_t left = deadline_us - now;
     if (left < 1000) return;
     int64_t nap = left;
@@ -76,32 +80,21 @@ void WebHost::Pump(bool idle) {
   speaker_.Flush();
   const bool input = std::exchange(input_arrived_, false);
   if (idle && !input) {
-    if (screen_.Stale()) screen_.Present(RealUs());
+    if (screen_.Stale()) screen_.Present(clock_.RealUs());
     corvane_wait_for_input();
     input_arrived_ = false;
-    last_yield_us_ = RealUs();
-    // Waiting for input, the game has no pace of its own to keep.
-    game_us_ = std::max(game_us_, last_yield_us_);
+    last_yield_us_ = clock_.RealUs();
+    clock_.Resync();
     return;
   }
-  if (RealUs() - last_yield_us_ >= YieldEveryUs) {
-    PresentIfDue();
+  if (clock_.RealUs() - last_yield_us_ >= YieldEveryUs) {
+    clock_.PresentIfDue(screen_);
     Sleep(0);
   }
 }
 
-void WebHost::PresentIfDue() {
-  if (!screen_.Stale()) return;
-  const int64_t now = RealUs();
-  if (now >= screen_.NextPresentUs()) screen_.Present(now);
-}
-
 uint32_t WebHost::TimeOfDaySeed() {
-  const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count() +
-                     RealUs();
-  return static_cast<uint32_t>(us) ^ static_cast<uint32_t>(us >> 32);
+  return ::TimeOfDaySeed(clock_.RealUs());
 }
 
 // A page that runs this program has its canvas; OpenScreen finds out if it has not.

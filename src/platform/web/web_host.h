@@ -1,6 +1,5 @@
-// The browser host: the game on a page's canvas, in real time. As on the desktop, the game clock
-// moves by exactly the delays the game asks for (catching up with real time only when it has
-// fallen far behind, and whenever the game waits for input). Every wait yields to the browser
+// The browser host: the game on a page's canvas, in real time, on the platform's game clock as on
+// the desktop. Every wait yields to the browser
 // through ASYNCIFY: a Delay sleeps to its deadline, and a poll loop that changes nothing sleeps
 // until the page's next input event, so an idle game costs the page nothing.
 #pragma once
@@ -11,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/game_clock.h"
 #include "platform/host.h"
 #include "platform/web/canvas_screen.h"
 #include "platform/web/web_speaker.h"
@@ -22,7 +22,7 @@ class WebHost : public Host {
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  int64_t Clock() override { return game_us_; }
+  int64_t Clock() override;
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
@@ -37,10 +37,8 @@ class WebHost : public Host {
   void ShowEnd(int code);
 
  private:
-  int64_t RealUs() const;
   void WaitUntil(int64_t deadline_us);
   void Sleep(int64_t us);
-  void PresentIfDue();
 
   // The page's input, from its event callbacks (which run while the game sleeps).
   void Listen(bool on);
@@ -52,8 +50,7 @@ class WebHost : public Host {
   static EM_BOOL OnMouseMove(int type, const EmscriptenMouseEvent* event, void* self);
   static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
 
-  double origin_ms_;  // game clock zero on the page's clock
-  int64_t game_us_ = 0;
+  GameClock clock_;
   int64_t last_yield_us_ = 0;
   bool input_arrived_ = false;  // since the last poll
   uint16_t held_buttons_ = 0;   // pressed on the canvas and not yet let go
