@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <iterator>
 #include <numbers>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "platform/game_clock.h"
 #include "platform/tone_timeline.h"
 #include "support/case_names.h"
 
@@ -70,6 +73,29 @@ std::vector<int16_t> SteadyTone(int rate, uint16_t hz, std::size_t count) {
   std::vector<int16_t> samples(count);
   wave.Render(samples);
   return samples;
+}
+
+// A run of sound: the tone and one crossfade long (its outermost samples may round to 0).
+struct SoundRun {
+  std::size_t first, end;
+  int Length() const { return static_cast<int>(end - first); }
+};
+
+std::vector<SoundRun> SoundRuns(const std::vector<int16_t>& samples) {
+  std::vector<SoundRun> runs;
+  for (std::size_t i = 0; i < samples.size();) {
+    if (samples[i] == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < samples.size() &&
+           (samples[end] != 0 || (end + 1 < samples.size() && samples[end + 1] != 0)))
+      ++end;
+    runs.push_back({i, end});
+    i = end;
+  }
+  return runs;
 }
 
 // Plays a timeline as an audio device would: `buffer`-sample requests at their real times.
@@ -168,24 +194,104 @@ TEST(SpeakerStream, KeepsEveryToneWholeOnADeviceThatRunsFast) {
     }
     stream.Fill(timeline, now_us, std::span<int16_t>(samples).subspan(at, Buffer));
   }
-  // Runs of sound: each is the tone and one crossfade long (its outermost samples may round to 0).
-  std::vector<int> runs;
-  for (std::size_t i = 0; i < samples.size();) {
-    if (samples[i] == 0) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < samples.size() &&
-           (samples[end] != 0 || (end + 1 < samples.size() && samples[end + 1] != 0)))
-      ++end;
-    runs.push_back(static_cast<int>(end - i));
-    i = end;
-  }
+  const std::vector<SoundRun> runs = SoundRuns(samples);
   const int whole = 4800 + 2 * SquareWave(Rate).Lead();
   ASSERT_EQ(runs.size(), static_cast<std::size_t>(Ticks));
-  for (const int run : runs) EXPECT_NEAR(run, whole, 3);
+  for (const SoundRun& run : runs) EXPECT_NEAR(run.Length(), whole, 3);
 }
+
+struct HoldUpCase {
+  std::string name;
+  int64_t at_us;  // from the pull's first tick
+  int64_t for_us;
+};
+
+void PrintTo(const HoldUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeldUpPull : public testing::TestWithParam<HoldUpCase> {};
+
+// A pull's 25 ticks (500 Hz for 100 ms, then a pause of 50 to 290 ms) from a game on the game
+// clock, and a device that asks for 10 ms of samples every 10 ms; the whole process stops once,
+// both of them with it, and goes on. Every tick keeps its length, every pause too but the one the
+// stop fell in, and the ticks after it sound their latency after they are stamped.
+TEST_P(HeldUpPull, EveryTickKeepsItsLengthAndTheTicksAfterItAreInStep) {
+  constexpr int Rate = 48000, Buffer = 480, Ticks = 25;
+  constexpr int64_t BufferUs = 10000, LatencyUs = 35000, StepUs = 250;
+  const HoldUpCase& c = GetParam();
+  struct Action {
+    uint16_t hz, ms;  // Sound(hz) then Delay(ms)
+  };
+  std::vector<Action> pull;
+  for (uint16_t i = 0; i < Ticks; ++i) {
+    pull.push_back({500, 100});
+    pull.push_back({0, static_cast<uint16_t>(50 + 10 * i)});
+  }
+  int64_t real = 0;
+  GameClock clock([&real] { return real; });
+  ToneTimeline timeline;
+  SpeakerStream stream(Rate, LatencyUs);
+  std::vector<int16_t> samples;
+  std::vector<int64_t> tick_stamps;
+  struct Fill {
+    int64_t real_us;
+    std::size_t first;
+  };
+  std::vector<Fill> fills;
+  std::size_t next = 0;
+  int64_t deadline = 0, next_fill = 0, resumed = INT64_MAX;
+  bool stopped = false;
+  for (; next < pull.size() || real < deadline + Rate; real += StepUs) {
+    if (!stopped && real >= c.at_us) {
+      stopped = true;
+      real += c.for_us;
+      resumed = real;
+    }
+    for (; next < pull.size() && real >= clock.OriginUs() + deadline; ++next) {
+      const int64_t stamp = clock.Stamp(timeline.Current() != 0);
+      timeline.Set(stamp, pull[next].hz);
+      if (pull[next].hz != 0) tick_stamps.push_back(stamp);
+      deadline = clock.StartDelay(pull[next].ms, timeline.Current() != 0);
+    }
+    if (real < next_fill) continue;
+    fills.push_back({real, samples.size()});
+    samples.resize(samples.size() + Buffer);
+    stream.Fill(timeline, real, std::span<int16_t>(samples).last(Buffer));
+    next_fill = std::max(next_fill + BufferUs, real + StepUs);
+  }
+
+  const std::vector<SoundRun> runs = SoundRuns(samples);
+  const int ramp = 2 * SquareWave(Rate).Lead();
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(Ticks));
+  int odd_pauses = 0;
+  for (int i = 0; i < Ticks; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(runs[i].Length(), 4800 + ramp, 3);
+    if (i + 1 < Ticks) {
+      const int64_t pause = static_cast<int64_t>(runs[i + 1].first - runs[i].end);
+      if (std::abs(pause - (50 + 10 * i) * 48 + ramp) > 3) ++odd_pauses;
+    }
+    if (tick_stamps[i] < resumed - clock.OriginUs()) continue;
+    // Sample s of a fill made at real time r sounds at r + (s - first) / rate.
+    const auto fill = std::prev(std::upper_bound(
+        fills.begin(), fills.end(), runs[i].first,
+        [](std::size_t sample, const Fill& f) { return sample < f.first; }));
+    const int64_t sounds_us = fill->real_us - clock.OriginUs() +
+                              static_cast<int64_t>(runs[i].first - fill->first) * 1000000 / Rate;
+    EXPECT_NEAR(sounds_us + ramp / 2 * 1000000 / Rate, tick_stamps[i] + LatencyUs, BufferUs);
+  }
+  EXPECT_LE(odd_pauses, 1);
+}
+
+// The first tick sounds from 0 to 100 ms, the next from 150 to 250 ms; the tenth from 1.765 s.
+INSTANTIATE_TEST_SUITE_P(
+    SpeakerStream, HeldUpPull,
+    testing::Values(HoldUpCase{"TenSecondsInAPause", 1865000 + 70000, 10000000},
+                    HoldUpCase{"TenSecondsInATick", 1765000 + 40000, 10000000},
+                    HoldUpCase{"HalfASecondInAPause", 1865000 + 20000, 500000},
+                    HoldUpCase{"TenSecondsAtAToneEnd", 1865000, 10000000}),
+    [](const testing::TestParamInfo<HoldUpCase>& info) { return info.param.name; });
 
 // Upward zero crossings, interpolated between samples, give the frequency.
 double MeasuredFrequency(const std::vector<int16_t>& samples, int rate) {
