@@ -5,7 +5,9 @@ so every figure comes from the samples, none from the clock on the wall."""
 
 import glob
 import os
+import signal
 import tempfile
+import time
 import unittest
 
 import numpy as np
@@ -251,6 +253,81 @@ class SpeakerSound(unittest.TestCase):
         peak = np.abs(self.samples).max()
         print(f"\npeak sample: {peak:.0f} of {FULL_SCALE}")
         self.assertLessEqual(peak, FULL_SCALE / 2)
+
+
+# The pull stops for this long after its twelfth tick, as with Ctrl+Z and fg.
+STALL_S = 10
+TICKS_BEFORE_STALL = 12
+
+
+class StalledPull(unittest.TestCase):
+    """A bet of one coin and a pull, the program stopped (SIGSTOP) for 10 s once its sound shows
+    the twelfth tick over, then let go on (SIGCONT) and quit. Every tone keeps its length and
+    every pause but the stopped one too; the sound of the rest of the pull and of the count-up is
+    all out by the time the program ends, so it was not left seconds behind the game."""
+
+    @classmethod
+    def setUpClass(cls):
+        with desktop.XServer() as x:
+            capture = Capture(x, frozen_clock(WINNING_TIME))
+            try:
+                capture.game.wait_for(title_box_shown, what="the title box")
+                capture.game.key("space")
+                capture.game.wait_for(main_screen_shown, what="the main screen")
+                capture.game.key("1", "space")
+                cls.wait_for_sounds(capture, 1 + TICKS_BEFORE_STALL)
+                capture.game.process.send_signal(signal.SIGSTOP)
+                time.sleep(STALL_S)
+                capture.game.process.send_signal(signal.SIGCONT)
+                capture.game.key("Escape", "y", "space")
+                code = capture.game.wait_exit(timeout=90)
+                cls.samples = capture.samples()
+            finally:
+                capture.close()
+        assert code == 0, f"the run ended with code {code}"
+        cls.sounds = [tones for _, _, tones in measure(cls.samples)]
+
+    @staticmethod
+    def wait_for_sounds(capture, count, timeout=60.0):
+        """Until the capture holds `count` whole sounds, the last one followed by 5 ms of
+        silence."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            x = capture.samples()
+            found = sounds(x)
+            if len(found) >= count and len(x) - found[count - 1][1] > 5 * MS:
+                return
+            time.sleep(0.005)
+        raise AssertionError(f"timed out waiting for {count} sounds")
+
+    def test_every_tone_keeps_its_length(self):
+        tones = [tone for sound in self.sounds for tone in sound]
+        longest = max(tones, key=lambda tone: tone.ms)
+        print(f"\nlongest tone after a {STALL_S} s stop: {longest}")
+        self.assertLessEqual(longest.ms, 101.0)
+        heard = [(what, [(hz, ms) for hz, ms in wanted]) for what, wanted in
+                 [ACCEPTANCE_CHIRP] + [PULL_TICK] * 25 + [COUNT_UP]]
+        self.assertEqual(len(self.sounds), len(heard), f"sounds heard: {self.sounds}")
+        for number, ((what, wanted), tones) in enumerate(zip(heard, self.sounds), 1):
+            with self.subTest(sound=number, what=what):
+                self.assertEqual(len(tones), len(wanted), f"tones: {tones}")
+                for tone, (hz, ms) in zip(tones, wanted):
+                    self.assertAlmostEqual(tone.hz, hz, delta=0.01 * hz, msg=f"{tones}")
+                    self.assertAlmostEqual(tone.ms, ms, delta=1.0, msg=f"{tones}")
+
+    def test_the_pauses_after_the_stop_keep_their_length(self):
+        pull = self.sounds[1:]
+        self.assertEqual(len(pull), 26, "25 ticks and the count-up")
+        pauses = [(after[0].onset - before[-1].offset) / MS for before, after in zip(pull, pull[1:])]
+        print(f"\npull pauses around a {STALL_S} s stop (ms): "
+              f"{' '.join(f'{p:.3f}' for p in pauses)}")
+        # The stop falls in the pause after the twelfth tick, or in the tick after it.
+        stopped = {TICKS_BEFORE_STALL - 1, TICKS_BEFORE_STALL}
+        for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS)):
+            if number in stopped:
+                continue
+            with self.subTest(frame=number + 1):
+                self.assertAlmostEqual(pause, wanted, delta=1.0)
 
 
 if __name__ == "__main__":
