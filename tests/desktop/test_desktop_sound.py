@@ -111,8 +111,11 @@ def amplitude(x, hz, first, end):
 
 
 def half_crossing(centres, values, level, rising):
-    """Where values first rise above level (rising) or last fall below it, interpolated."""
+    """Where values first rise above level (rising) or last fall below it, interpolated; the
+    last value's place when they never fall again (the capture ends within the tone)."""
     above = values >= level
+    if not rising and above[-1]:
+        return centres[-1]
     changes = np.flatnonzero(above[1:] != above[:-1])
     k = changes[0] if rising else changes[-1]
     fraction = (level - values[k]) / (values[k + 1] - values[k])
