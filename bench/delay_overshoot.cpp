@@ -1,9 +1,9 @@
 // How late Delay returns on the desktop host, in the game's own patterns with the window open:
 // the title box's wipe (a line, then 10 ms, 151 times), a pull's reels (a 100 ms tick, then a
 // pause growing from 50 to 290 ms, 25 times) and a run of 1 ms waits. Each chain starts once the
-// game clock has fallen behind real time, so that its first Delay catches up to the moment of the
-// call; every deadline after it is then known to within that call, and the figures are upper
-// bounds. The same deadlines slept to with sleep_until alone show what the machine itself allows.
+// game clock has fallen behind real time, so that it catches up at its first Sound or Delay, after
+// the chain's start is taken; every deadline after it is then known to within that catch-up, and
+// the figures are upper bounds. The same deadlines slept to with sleep_until alone show what the machine itself allows.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -41,8 +41,8 @@ void Chain(const std::vector<uint16_t>& delays, const std::function<void(std::si
   Clock::time_point start;
   std::chrono::microseconds due{0};
   for (std::size_t i = 0; i < delays.size(); ++i) {
-    step(i);
     if (i == 0) start = Clock::now();
+    step(i);
     due += std::chrono::milliseconds(delays[i]);
     wait(start + due, delays[i]);
     overshoot_ms.push_back(
