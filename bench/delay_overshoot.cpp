@@ -3,7 +3,8 @@
 // pause growing from 50 to 290 ms, 25 times) and a run of 1 ms waits. Each chain starts once the
 // game clock has fallen behind real time, so that it catches up at its first Sound or Delay, after
 // the chain's start is taken; every deadline after it is then known to within that catch-up, and
-// the figures are upper bounds. The same deadlines slept to with sleep_until alone show what the machine itself allows.
+// the figures are upper bounds. The same deadlines slept to with sleep_until alone show what the
+// machine itself allows.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

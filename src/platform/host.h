@@ -10,7 +10,8 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // The game clock in microseconds. Tones are stamped with it.
+  // The game clock in microseconds, as a change of tone is stamped with it (a real-time host may
+  // first catch it up with real time).
   virtual int64_t Clock() = 0;
   // Moves the game clock on by `ms` and returns once it is reached, keeping input flowing into the
   // key queue and the mouse driver, and the screen presented.

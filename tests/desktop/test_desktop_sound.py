@@ -183,24 +183,51 @@ EXPECTED = ([NO_COIN_WARNING, ACCEPTANCE_CHIRP, REFUSAL_TONE, ACCEPTANCE_CHIRP] 
 PULL_PAUSES_MS = [50 + 10 * k for k in range(25)]
 
 
+def captured_run(play):
+    """The samples of one run at the winning time of day: the title box passed, `play(capture)`
+    types the keys from the main screen on, and the run ends by itself with code 0."""
+    with desktop.XServer() as x:
+        capture = Capture(x, frozen_clock(WINNING_TIME))
+        try:
+            capture.game.wait_for(title_box_shown, what="the title box")
+            capture.game.key("space")
+            capture.game.wait_for(main_screen_shown, what="the main screen")
+            play(capture)
+            code = capture.game.wait_exit(timeout=90)
+            samples = capture.samples()
+        finally:
+            capture.close()
+    assert code == 0, f"the run ended with code {code}"
+    return samples
+
+
+def assert_sounds(test, heard, expected):
+    """Every sound heard is the one expected, tone by tone: frequency within 1 %, length within
+    1 ms."""
+    test.assertEqual(len(heard), len(expected), f"sounds heard: {heard}")
+    for number, ((what, wanted), tones) in enumerate(zip(expected, heard), 1):
+        with test.subTest(sound=number, what=what):
+            test.assertEqual(len(tones), len(wanted), f"tones: {tones}")
+            for tone, (hz, ms) in zip(tones, wanted):
+                test.assertAlmostEqual(tone.hz, hz, delta=0.01 * hz, msg=f"{tones}")
+                test.assertAlmostEqual(tone.ms, ms, delta=1.0, msg=f"{tones}")
+
+
+def pull_pauses(test, pull):
+    """The pauses in ms between the sounds of a pull: its 25 ticks and the count-up."""
+    test.assertEqual(len(pull), 26, "25 ticks and the count-up")
+    return [(after[0].onset - before[-1].offset) / MS for before, after in zip(pull, pull[1:])]
+
+
 class SpeakerSound(unittest.TestCase):
     """One run: a pull with nothing inserted, the maximum bet, a refused bet, a new game, a bet of
     one coin and a winning pull, then quit. All keys are typed at once; they wait in the queue."""
 
     @classmethod
     def setUpClass(cls):
-        with desktop.XServer() as x:
-            capture = Capture(x, frozen_clock(WINNING_TIME))
-            try:
-                capture.game.wait_for(title_box_shown, what="the title box")
-                capture.game.key("space")
-                capture.game.wait_for(main_screen_shown, what="the main screen")
-                capture.game.key("space", "4", "1", "r", "1", "space", "Escape", "y", "space")
-                code = capture.game.wait_exit(timeout=90)
-                cls.samples = capture.samples()
-            finally:
-                capture.close()
-        assert code == 0, f"the run ended with code {code}"
+        cls.samples = captured_run(
+            lambda capture: capture.game.key("space", "4", "1", "r", "1", "space", "Escape", "y",
+                                             "space"))
         cls.sounds = measure(cls.samples)
 
     def test_every_tone_has_its_frequency_and_length(self):
@@ -209,19 +236,10 @@ class SpeakerSound(unittest.TestCase):
         shortest, longest = min(ticks, default=0), max(ticks, default=0)
         print(f"\nsounds heard: {[tones for tones in heard if len(tones) > 1]}; "
               f"{len(ticks)} ticks of {shortest:.3f} to {longest:.3f} ms")
-        self.assertEqual(len(heard), len(EXPECTED), f"sounds heard: {heard}")
-        for number, ((what, wanted), tones) in enumerate(zip(EXPECTED, heard), 1):
-            with self.subTest(sound=number, what=what):
-                self.assertEqual(len(tones), len(wanted), f"tones: {tones}")
-                for tone, (hz, ms) in zip(tones, wanted):
-                    self.assertAlmostEqual(tone.hz, hz, delta=0.01 * hz, msg=f"{tones}")
-                    self.assertAlmostEqual(tone.ms, ms, delta=1.0, msg=f"{tones}")
+        assert_sounds(self, heard, EXPECTED)
 
     def test_the_pull_pauses_grow_from_50_to_290_ms(self):
-        pull = [tones for _, _, tones in self.sounds][4:]
-        self.assertEqual(len(pull), 26, "25 ticks and the count-up")
-        pauses = [(after[0].onset - before[-1].offset) / MS
-                  for before, after in zip(pull, pull[1:])]
+        pauses = pull_pauses(self, [tones for _, _, tones in self.sounds][4:])
         print(f"\npull pauses (ms): {' '.join(f'{p:.3f}' for p in pauses)}")
         for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS), 1):
             with self.subTest(frame=number):
@@ -263,6 +281,18 @@ STALL_S = 10
 TICKS_BEFORE_STALL = 12
 
 
+def wait_for_sounds(capture, count, timeout=60.0):
+    """Until the capture holds `count` whole sounds, the last one followed by 5 ms of silence."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        x = capture.samples()
+        found = sounds(x)
+        if len(found) >= count and len(x) - found[count - 1][1] > 5 * MS:
+            return
+        time.sleep(0.005)
+    raise AssertionError(f"timed out waiting for {count} sounds")
+
+
 class StalledPull(unittest.TestCase):
     """A bet of one coin and a pull, the program stopped (SIGSTOP) for 10 s once its sound shows
     the twelfth tick over, then let go on (SIGCONT) and quit. Every tone keeps its length and
@@ -271,57 +301,24 @@ class StalledPull(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        with desktop.XServer() as x:
-            capture = Capture(x, frozen_clock(WINNING_TIME))
-            try:
-                capture.game.wait_for(title_box_shown, what="the title box")
-                capture.game.key("space")
-                capture.game.wait_for(main_screen_shown, what="the main screen")
-                capture.game.key("1", "space")
-                cls.wait_for_sounds(capture, 1 + TICKS_BEFORE_STALL)
-                capture.game.process.send_signal(signal.SIGSTOP)
-                time.sleep(STALL_S)
-                capture.game.process.send_signal(signal.SIGCONT)
-                capture.game.key("Escape", "y", "space")
-                code = capture.game.wait_exit(timeout=90)
-                cls.samples = capture.samples()
-            finally:
-                capture.close()
-        assert code == 0, f"the run ended with code {code}"
-        cls.sounds = [tones for _, _, tones in measure(cls.samples)]
+        def play(capture):
+            capture.game.key("1", "space")
+            wait_for_sounds(capture, 1 + TICKS_BEFORE_STALL)
+            capture.game.process.send_signal(signal.SIGSTOP)
+            time.sleep(STALL_S)
+            capture.game.process.send_signal(signal.SIGCONT)
+            capture.game.key("Escape", "y", "space")
 
-    @staticmethod
-    def wait_for_sounds(capture, count, timeout=60.0):
-        """Until the capture holds `count` whole sounds, the last one followed by 5 ms of
-        silence."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            x = capture.samples()
-            found = sounds(x)
-            if len(found) >= count and len(x) - found[count - 1][1] > 5 * MS:
-                return
-            time.sleep(0.005)
-        raise AssertionError(f"timed out waiting for {count} sounds")
+        cls.sounds = [tones for _, _, tones in measure(captured_run(play))]
 
     def test_every_tone_keeps_its_length(self):
-        tones = [tone for sound in self.sounds for tone in sound]
-        longest = max(tones, key=lambda tone: tone.ms)
+        longest = max((tone for tones in self.sounds for tone in tones), key=lambda t: t.ms)
         print(f"\nlongest tone after a {STALL_S} s stop: {longest}")
         self.assertLessEqual(longest.ms, 101.0)
-        heard = [(what, [(hz, ms) for hz, ms in wanted]) for what, wanted in
-                 [ACCEPTANCE_CHIRP] + [PULL_TICK] * 25 + [COUNT_UP]]
-        self.assertEqual(len(self.sounds), len(heard), f"sounds heard: {self.sounds}")
-        for number, ((what, wanted), tones) in enumerate(zip(heard, self.sounds), 1):
-            with self.subTest(sound=number, what=what):
-                self.assertEqual(len(tones), len(wanted), f"tones: {tones}")
-                for tone, (hz, ms) in zip(tones, wanted):
-                    self.assertAlmostEqual(tone.hz, hz, delta=0.01 * hz, msg=f"{tones}")
-                    self.assertAlmostEqual(tone.ms, ms, delta=1.0, msg=f"{tones}")
+        assert_sounds(self, self.sounds, [ACCEPTANCE_CHIRP] + [PULL_TICK] * 25 + [COUNT_UP])
 
     def test_the_pauses_after_the_stop_keep_their_length(self):
-        pull = self.sounds[1:]
-        self.assertEqual(len(pull), 26, "25 ticks and the count-up")
-        pauses = [(after[0].onset - before[-1].offset) / MS for before, after in zip(pull, pull[1:])]
+        pauses = pull_pauses(self, self.sounds[1:])
         print(f"\npull pauses around a {STALL_S} s stop (ms): "
               f"{' '.join(f'{p:.3f}' for p in pauses)}")
         # The stop falls in the pause after the twelfth tick, or in the tick after it.

@@ -18,10 +18,18 @@ struct Step {
   enum Kind { Sound, Delay, Stall, Idle } kind;
   int64_t value;  // Hz for Sound, ms for Delay, microseconds of real time for Stall
 };
-constexpr Step Tone(int64_t hz) { return {Step::Sound, hz}; }
-constexpr Step Wait(int64_t ms) { return {Step::Delay, ms}; }
-constexpr Step Stall(int64_t us) { return {Step::Stall, us}; }
-constexpr Step Idle() { return {Step::Idle, 0}; }
+constexpr Step Tone(int64_t hz) {
+  return {Step::Sound, hz};
+}
+constexpr Step Wait(int64_t ms) {
+  return {Step::Delay, ms};
+}
+constexpr Step Stall(int64_t us) {
+  return {Step::Stall, us};
+}
+constexpr Step Idle() {
+  return {Step::Idle, 0};
+}
 
 constexpr int64_t Seconds = 1000000;
 
@@ -44,8 +52,8 @@ std::vector<ToneChange> Play(const std::vector<Step>& steps) {
         speaker.Set(clock.Stamp(sounding), static_cast<uint16_t>(step.value));
         break;
       case Step::Delay:
-        real = std::max(real, clock.OriginUs() +
-                                  clock.StartDelay(static_cast<uint16_t>(step.value), sounding));
+        real = std::max(
+            real, clock.OriginUs() + clock.StartDelay(static_cast<uint16_t>(step.value), sounding));
         break;
       case Step::Stall:
         real += step.value;
@@ -136,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"DueButTooSlow", 5000, 6000 + Early, {true, 4000, 50000, 2000}, false, 1000},
         PictureCase{"OverdueGoesUpEvenSo", 5000, 6000, {true, 4000, 5000, 2000}, true, 0},
         PictureCase{"TooSlowNapsUntilOverdue", 0, 3000, {true, 1000, 2000, 5000}, false, 2000},
-        PictureCase{"UpToDatePictureIsNotShownAgain", 5000, 20000, {false, 0, 0, 0}, false,
-                    MaxNap}),
+        PictureCase{
+            "UpToDatePictureIsNotShownAgain", 5000, 20000, {false, 0, 0, 0}, false, MaxNap}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -274,9 +274,9 @@ TEST_P(HeldUpPull, EveryTickKeepsItsLengthAndTheTicksAfterItAreInStep) {
     }
     if (tick_stamps[i] < resumed - clock.OriginUs()) continue;
     // Sample s of a fill made at real time r sounds at r + (s - first) / rate.
-    const auto fill = std::prev(std::upper_bound(
-        fills.begin(), fills.end(), runs[i].first,
-        [](std::size_t sample, const Fill& f) { return sample < f.first; }));
+    const auto fill = std::prev(
+        std::upper_bound(fills.begin(), fills.end(), runs[i].first,
+                         [](std::size_t sample, const Fill& f) { return sample < f.first; }));
     const int64_t sounds_us = fill->real_us - clock.OriginUs() +
                               static_cast<int64_t>(runs[i].first - fill->first) * 1000000 / Rate;
     EXPECT_NEAR(sounds_us + ramp / 2 * 1000000 / Rate, tick_stamps[i] + LatencyUs, BufferUs);

@@ -49,8 +49,7 @@ std::string NoDisplayReason() {
 
 }  // namespace
 
-SdlHost::SdlHost(IdleWait idle_wait)
-    : clock_(&SteadyUs), speaker_(clock_), idle_wait_(idle_wait) {
+SdlHost::SdlHost(IdleWait idle_wait) : clock_(&SteadyUs), speaker_(clock_), idle_wait_(idle_wait) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // QuitSignals takes SIGINT and SIGTERM
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");  // a release outside the window still arrives
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
