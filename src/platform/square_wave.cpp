@@ -145,26 +145,41 @@ bool SpeakerStream::Resting() const {
 
 // A device that takes samples faster than real time would bring each change's sample due before
 // the game has stamped it: that is put right at the first silence. One that takes them slower only
-// adds latency, put right after a long silence so that the gaps between tones keep their length;
-// after a hold-up, at the first silence, so that the tone it held keeps its length and the tones
-// after it are in step with the game.
-void SpeakerStream::Anchor(int64_t now_us) {
+// adds latency, put right after a long silence so that the gaps between tones keep their length.
+void SpeakerStream::Anchor(const ToneTimeline& timeline, int64_t now_us) {
   if (anchored_ && now_us - last_fill_us_ > HeldUpUs) held_up_ = true;
   last_fill_us_ = now_us;
   const int64_t estimate =
       now_us - FloorDiv(wave_.Position() * MicrosPerSecond, wave_.SampleRate());
   const int64_t drift = estimate - anchor_us_;
   if (drift <= ResyncUs) held_up_ = false;
-  const bool behind = drift > ResyncUs && (Resting() || (held_up_ && wave_.Silent()));
-  if (!anchored_ || (wave_.Silent() && drift < -ResyncUs) || behind) {
-    anchor_us_ = estimate;
-    anchored_ = true;
-    held_up_ = false;
+  if (!anchored_ || (wave_.Silent() && drift < -ResyncUs) || (Resting() && drift > ResyncUs)) {
+    SetAnchor(estimate);
+  } else if (held_up_ && wave_.Silent()) {
+    AnchorAfterHoldUp(timeline, now_us, estimate, drift);
   }
 }
 
+// Held up with the game, the device's samples fell behind by the hold-up. A change stamped before
+// it lies nearer the old time than the new, and sounds on the old clock, as the tone it belongs
+// to did. The first change stamped since then sounds its latency after its stamp, or half of it
+// after now when the game stamped it later than that (it had not yet caught up with real time),
+// and every one after it keeps its place from there.
+void SpeakerStream::AnchorAfterHoldUp(const ToneTimeline& timeline, int64_t now_us,
+                                      int64_t estimate, int64_t drift) {
+  const std::optional<int64_t> next = timeline.FirstPendingUs();
+  if (!next || *next < now_us - drift / 2) return;
+  SetAnchor(estimate - std::max<int64_t>(0, now_us - *next - latency_us_ / 2));
+}
+
+void SpeakerStream::SetAnchor(int64_t anchor_us) {
+  anchor_us_ = anchor_us;
+  anchored_ = true;
+  held_up_ = false;
+}
+
 void SpeakerStream::Fill(ToneTimeline& timeline, int64_t now_us, std::span<int16_t> out) {
-  Anchor(now_us);
+  Anchor(timeline, now_us);
   const int64_t horizon = wave_.Position() + static_cast<int64_t>(out.size()) + wave_.Lead();
   for (const ToneChange& change : timeline.TakeUntil(TimeOfSample(horizon))) {
     wave_.Schedule(SampleOf(change.time_us), change.hz);

@@ -87,7 +87,10 @@ class SpeakerStream {
  private:
   int64_t SampleOf(int64_t time_us) const;
   int64_t TimeOfSample(int64_t sample) const;
-  void Anchor(int64_t now_us);
+  void Anchor(const ToneTimeline& timeline, int64_t now_us);
+  void AnchorAfterHoldUp(const ToneTimeline& timeline, int64_t now_us, int64_t estimate,
+                         int64_t drift);
+  void SetAnchor(int64_t anchor_us);
 
   SquareWave wave_;
   int64_t latency_us_;

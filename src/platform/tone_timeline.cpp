@@ -19,6 +19,12 @@ std::vector<ToneChange> ToneTimeline::TakeUntil(int64_t until_us) {
   return taken;
 }
 
+std::optional<int64_t> ToneTimeline::FirstPendingUs() const {
+  std::lock_guard lock(mutex_);
+  if (pending_.empty()) return std::nullopt;
+  return pending_.front().time_us;
+}
+
 std::vector<ToneChange> ToneTimeline::History() const {
   std::lock_guard lock(mutex_);
   return history_;

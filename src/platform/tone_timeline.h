@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 struct ToneChange {
@@ -18,6 +19,8 @@ class ToneTimeline {
   void Set(int64_t time_us, uint16_t hz);
   // Removes and returns every change stamped before `until_us`, in order.
   std::vector<ToneChange> TakeUntil(int64_t until_us);
+  // The stamp of the first change still to be taken, if any.
+  std::optional<int64_t> FirstPendingUs() const;
   // Everything recorded since the last Clear, for logs and tests (unless KeepHistory(false)).
   std::vector<ToneChange> History() const;
   void KeepHistory(bool on);

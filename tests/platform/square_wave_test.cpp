@@ -284,13 +284,17 @@ TEST_P(HeldUpPull, EveryTickKeepsItsLengthAndTheTicksAfterItAreInStep) {
   EXPECT_LE(odd_pauses, 1);
 }
 
-// The first tick sounds from 0 to 100 ms, the next from 150 to 250 ms; the tenth from 1.765 s.
+// Where the eleventh tick starts: 100 ms and a pause of 50 + 10 k ms after each of the ten before.
+constexpr int64_t EleventhTickUs = 10 * 150000 + 10000 * (9 * 10 / 2);
+
 INSTANTIATE_TEST_SUITE_P(
     SpeakerStream, HeldUpPull,
-    testing::Values(HoldUpCase{"TenSecondsInAPause", 1865000 + 70000, 10000000},
-                    HoldUpCase{"TenSecondsInATick", 1765000 + 40000, 10000000},
-                    HoldUpCase{"HalfASecondInAPause", 1865000 + 20000, 500000},
-                    HoldUpCase{"TenSecondsAtAToneEnd", 1865000, 10000000}),
+    testing::Values(HoldUpCase{"TenSecondsInAPause", EleventhTickUs + 170000, 10000000},
+                    HoldUpCase{"TenSecondsInATick", EleventhTickUs + 40000, 10000000},
+                    HoldUpCase{"HalfASecondInAPause", EleventhTickUs + 120000, 500000},
+                    HoldUpCase{"TenSecondsAtAToneEnd", EleventhTickUs + 100000, 10000000},
+                    // The tick is stamped, and the device has not yet come to its samples.
+                    HoldUpCase{"TenSecondsAsATickStarts", EleventhTickUs + 5000, 10000000}),
     [](const testing::TestParamInfo<HoldUpCase>& info) { return info.param.name; });
 
 // Upward zero crossings, interpolated between samples, give the frequency.
