@@ -3,7 +3,9 @@ screenshots of the window mapped back to the game's 16 colours, and the exit cod
 
 import io
 import os
+import select
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -14,6 +16,10 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 WIDTH, HEIGHT = 640, 480
 TITLE = "Corvane Version 3"
+# Room for a busy machine of two cores.
+WINDOW_TIMEOUT_S = 30.0
+SCREEN_TIMEOUT_S = 30.0
+EXIT_TIMEOUT_S = 30.0
 
 
 def to_indices(rgb):
@@ -47,7 +53,7 @@ class XServer:
 
     def close(self):
         self.process.terminate()
-        self.process.wait(timeout=10)
+        self.process.wait(timeout=EXIT_TIMEOUT_S)
 
     def __enter__(self):
         return self
@@ -57,18 +63,46 @@ class XServer:
 
 
 class Game:
-    """The real program in the X server, its window found and its screen read."""
+    """The real program in the X server, its window found and its screen read. As a context, it
+    ends with the block: whatever happens in it, no game is left running."""
 
-    def __init__(self, binary, xserver, audio="dummy", extra_env=None):
+    def __init__(self, binary, xserver, audio="dummy", extra_env=None, descriptors=None):
+        """`descriptors`, when given, runs in the child before the program starts: to close or
+        redirect its standard descriptors."""
         self.x = xserver
         env = dict(xserver.env, SDL_AUDIODRIVER=audio)
         env.update(extra_env or {})
         self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.stdout, stderr=self.stderr)
-        found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE)
-        self.window = found.stdout.split()[0]
+                                        stdout=self.stdout, stderr=self.stderr,
+                                        preexec_fn=descriptors)
+        try:
+            self.window = self.find_window()
+        except BaseException:
+            self.kill()
+            raise
+
+    def find_window(self, timeout=WINDOW_TIMEOUT_S):
+        """Its own window: a game that did not end may still have one in the same X server."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = self.x.run("xdotool", "search", "--onlyvisible", "--pid",
+                               str(self.process.pid), check=False).stdout.split()
+            if found:
+                return found[0]
+            if self.process.poll() is not None:
+                raise AssertionError(f"the game ended with {self.process.returncode} before its "
+                                     f"window showed: {self.output()}")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no window of the game in {timeout} s")
+            time.sleep(0.05)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
 
     def screen(self):
         """The window's 640 x 480 game pixels as colour indices (the window may be scaled)."""
@@ -87,7 +121,7 @@ class Game:
         values = dict(line.split("=") for line in out.split())
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def wait_for(self, predicate, timeout=10.0, what="the expected screen"):
+    def wait_for(self, predicate, timeout=SCREEN_TIMEOUT_S, what="the expected screen"):
         deadline = time.monotonic() + timeout
         while True:
             screen = self.screen()
@@ -117,8 +151,30 @@ class Game:
         if then_aside:
             self.move(*then_aside)
 
-    def wait_exit(self, timeout=10.0):
-        return self.process.wait(timeout=timeout)
+    def ended_within(self, seconds):
+        pidfd = os.pidfd_open(self.process.pid)
+        try:
+            watch = select.poll()
+            watch.register(pidfd, select.POLLIN)
+            return bool(watch.poll(max(0.0, seconds) * 1000))
+        finally:
+            os.close(pidfd)
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT_S, stacks_after=None):
+        """The exit code. A game still running `stacks_after` seconds on (by default: at the
+        timeout) has its threads' stacks printed; one still running at the timeout fails."""
+        stacks_after = timeout if stacks_after is None else stacks_after
+        if not self.ended_within(stacks_after):
+            self.print_stacks(f"the game still runs {stacks_after} s after its end")
+            if not self.ended_within(timeout - stacks_after):
+                raise AssertionError(f"the program did not end in {timeout} s")
+        return self.process.wait()
+
+    def print_stacks(self, why):
+        taken = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex",
+                                "thread apply all bt"], capture_output=True, text=True,
+                               timeout=120)
+        print(f"\n{why}; its threads:\n{taken.stdout}{taken.stderr}", file=sys.stderr, flush=True)
 
     def output(self):
         """What the program wrote: (standard output, standard error)."""
@@ -181,7 +237,9 @@ def close_window(xserver, window):
     event = protocol.event.ClientMessage(window=target, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     target.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip before the connection ends: the X server may drop a request that arrives
+    # together with the end of its connection.
+    d.sync()
     d.close()
 
 

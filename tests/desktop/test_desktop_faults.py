@@ -4,7 +4,6 @@ and a key held down through a pull against the bounded key queue."""
 
 import ctypes
 import os
-import select
 import signal
 import time
 import unittest
@@ -136,21 +135,32 @@ ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", term
 
 
 def time_to_exit(game, end, patience_s=10.0):
-    """Seconds from the end being sent to the process having exited (None if it never did), and
-    the exit code."""
-    pidfd = os.pidfd_open(game.process.pid)
-    try:
-        watch = select.poll()
-        watch.register(pidfd, select.POLLIN)
-        started = time.monotonic()
-        end(game)
-        exited = watch.poll(patience_s * 1000)
-        elapsed = time.monotonic() - started
-    finally:
-        os.close(pidfd)
-    if not exited:
-        return None, None
-    return elapsed, game.process.wait(timeout=patience_s)
+    """Seconds from the end being sent to the process having exited, and the exit code. A game
+    still running 2 s on has its threads' stacks printed."""
+    started = time.monotonic()
+    end(game)
+    code = game.wait_exit(timeout=patience_s, stacks_after=2)
+    return time.monotonic() - started, code
+
+
+def all_closed():
+    for fd in (0, 1, 2):
+        os.close(fd)
+
+
+def stderr_closed():
+    os.close(2)
+
+
+def stdout_full():
+    full = os.open("/dev/full", os.O_WRONLY)
+    os.dup2(full, 1)
+    os.close(full)
+
+
+# As some launchers start a program.
+DESCRIPTORS = [("all closed", all_closed), ("stderr closed", stderr_closed),
+               ("stdout on /dev/full", stdout_full)]
 
 
 class DesktopFaults(unittest.TestCase):
@@ -172,7 +182,8 @@ class DesktopFaults(unittest.TestCase):
 
     def assertNothingLeft(self, game):
         deadline = time.monotonic() + 5
-        while self.x.run("xdotool", "search", "--name", desktop.TITLE, check=False).returncode == 0:
+        while self.x.run("xdotool", "search", "--pid", str(game.process.pid),
+                         check=False).returncode == 0:
             self.assertLess(time.monotonic(), deadline, "the window outlived the program")
             time.sleep(0.05)
         left = [child for child in children_of_this_process() if child[0] != self.x.process.pid]
@@ -187,12 +198,11 @@ class DesktopFaults(unittest.TestCase):
         figures = []
         for screen, reach in screens:
             for name, end in ENDS:
-                with self.subTest(screen=screen, end=name):
-                    # The frozen clock makes the pull win, so that a count-up follows.
-                    game = self.start(extra_env=frozen_clock(WINNING_TIME))
+                # The frozen clock makes the pull win, so that a count-up follows.
+                with self.subTest(screen=screen, end=name), \
+                        self.start(extra_env=frozen_clock(WINNING_TIME)) as game:
                     reach(game)
                     elapsed, code = time_to_exit(game, end)
-                    self.assertIsNotNone(elapsed, "the program did not end")
                     figures.append(f"{screen:>12} {name:>12}: {1000 * elapsed:6.1f} ms")
                     self.assertEqual(code, 0)
                     self.assertLess(elapsed, END_WITHIN_S)
@@ -214,6 +224,17 @@ class DesktopFaults(unittest.TestCase):
         self.assertEqual(out, "")
         self.assertEqual(len(err.splitlines()), 1, err)
         self.assertIn("sound", err)
+
+    def test_without_standard_descriptors_the_game_starts_and_plays(self):
+        for name, descriptors in DESCRIPTORS:
+            with self.subTest(descriptors=name), self.start(descriptors=descriptors) as game:
+                self.screens.main(game)
+                game.key("Escape")
+                game.wait_for(quit_dialog_shown, what="the quit dialog")
+                game.key("y")
+                game.wait_for(farewell_shown, what="the farewell screen")
+                game.key("space")
+                self.assertEqual(game.wait_exit(), 0)
 
     def test_focus_lost_while_a_button_is_held_ends_the_press(self):
         game = self.start()

@@ -176,9 +176,7 @@ class DesktopPlay(unittest.TestCase):
         self.assertEqual(self.game.wait_exit(), 0)
         self.assertLess(time.monotonic() - started, 1.0)
         for end in ("interrupt", "close"):
-            with self.subTest(end=end):
-                game = desktop.Game(BINARY, self.x)
-                self.addCleanup(game.kill)
+            with self.subTest(end=end), desktop.Game(BINARY, self.x) as game:
                 game.wait_for(title_box_shown, what="the title box")
                 if end == "interrupt":
                     game.process.send_signal(signal.SIGINT)

@@ -57,7 +57,7 @@ class Screenshot(unittest.TestCase):
         os.makedirs(path)
         return path
 
-    def wait_for_pictures(self, folder, count, timeout=10.0):
+    def wait_for_pictures(self, folder, count, timeout=desktop.SCREEN_TIMEOUT_S):
         deadline = time.monotonic() + timeout
         while True:
             names = [n for n in os.listdir(folder) if n.startswith("corvane-")]

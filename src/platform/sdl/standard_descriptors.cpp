@@ -1,0 +1,11 @@
+#include "platform/sdl/standard_descriptors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+void OpenStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // The lowest free number is taken: this one, as those below it are open by now.
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) < 0) return;
+  }
+}

@@ -1,0 +1,8 @@
+// A launcher may start the program with its standard input, output or error closed. Their
+// numbers would then go to the first files the program opens (the quit-signal pipe, the X
+// socket), and what is meant for the console would be read from or written over those.
+#pragma once
+
+// Puts /dev/null on each standard descriptor that is closed. Call it before anything opens a
+// file.
+void OpenStandardDescriptors();
