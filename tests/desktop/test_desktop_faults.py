@@ -117,6 +117,15 @@ class Screens:
         game.key("y")
         game.wait_for(farewell_shown, what="the farewell screen")
 
+    def quit_from_main(self, game):
+        """Through the quit dialog and the farewell to the end of the run: its exit code."""
+        game.key("Escape")
+        game.wait_for(quit_dialog_shown, what="the quit dialog")
+        game.key("y")
+        game.wait_for(farewell_shown, what="the farewell screen")
+        game.key("space")
+        return game.wait_exit()
+
 
 def close_request(game):
     # Its figure includes opening the X connection that sends it.
@@ -214,12 +223,7 @@ class DesktopFaults(unittest.TestCase):
         self.screens.main(game)
         game.key("2")
         self.screens.wait_purse(game, "bet10.png")
-        game.key("Escape")
-        game.wait_for(quit_dialog_shown, what="the quit dialog")
-        game.key("y")
-        game.wait_for(farewell_shown, what="the farewell screen")
-        game.key("space")
-        self.assertEqual(game.wait_exit(), 0)
+        self.assertEqual(self.screens.quit_from_main(game), 0)
         out, err = game.output()
         self.assertEqual(out, "")
         self.assertEqual(len(err.splitlines()), 1, err)
@@ -229,12 +233,7 @@ class DesktopFaults(unittest.TestCase):
         for name, descriptors in DESCRIPTORS:
             with self.subTest(descriptors=name), self.start(descriptors=descriptors) as game:
                 self.screens.main(game)
-                game.key("Escape")
-                game.wait_for(quit_dialog_shown, what="the quit dialog")
-                game.key("y")
-                game.wait_for(farewell_shown, what="the farewell screen")
-                game.key("space")
-                self.assertEqual(game.wait_exit(), 0)
+                self.assertEqual(self.screens.quit_from_main(game), 0)
 
     def test_focus_lost_while_a_button_is_held_ends_the_press(self):
         game = self.start()
