@@ -15,6 +15,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/x11_display.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ SdlHost::SdlHost(IdleWait idle_wait) : clock_(&SteadyUs), speaker_(clock_), idle
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Speaker().KeepHistory(false);  // a long run would pile up every tone
+  OnDisplayLost([](void* host) { static_cast<SdlHost*>(host)->speaker_.StopForExit(); }, this);
 }
 
 SdlHost::~SdlHost() {

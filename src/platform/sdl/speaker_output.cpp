@@ -86,6 +86,12 @@ void SpeakerOutput::Wake() {
   held_ = false;
 }
 
+void SpeakerOutput::StopForExit() {
+  if (device_ == 0 || held_) return;
+  SDL_LockAudioDevice(device_);
+  held_ = true;
+}
+
 // On SDL's audio thread.
 void SpeakerOutput::Render(void* self, Uint8* stream, int length) {
   auto& output = *static_cast<SpeakerOutput*>(self);

@@ -25,6 +25,9 @@ class SpeakerOutput {
   int Rest();
   // After the game may have started a tone: a held audio thread runs again.
   void Wake();
+  // Before an exit from wherever the program stands: the audio thread waits out the buffer it is
+  // rendering and then renders no more, so the exit handlers free nothing it still reads.
+  void StopForExit();
 
  private:
   static void Render(void* self, Uint8* stream, int length);

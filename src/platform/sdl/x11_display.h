@@ -1,0 +1,17 @@
+// What the game needs of an X display beyond SDL: ending in a line of its own when the connection
+// breaks, whether a window manager runs, and the frame a window manager will put around a window.
+#pragma once
+
+#include <SDL.h>
+
+// When the X connection breaks, `before_exit` runs, one line says the display is gone, and the
+// program exits with 1. Xlib's own handler would print its own line and exit at once, with the
+// audio thread still rendering from what the exit handlers free. Call it on the main thread: a
+// break found on another thread leaves that thread waiting for the main one to find it too.
+void OnDisplayLost(void (*before_exit)(void* context), void* context);
+
+// False for a window on a display other than X, or on an X server without a window manager.
+bool HasWindowManager(SDL_Window* window);
+// Asks the window manager for the frame it will give a window not yet shown (SDL takes the answer
+// as an event and reports it from SDL_GetWindowBordersSize).
+void RequestFrameExtents(SDL_Window* window);
