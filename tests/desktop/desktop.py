@@ -119,9 +119,12 @@ class Game:
         return to_indices(crop)
 
     def geometry(self):
-        out = self.x.run("xdotool", "getwindowgeometry", "--shell", self.window).stdout
-        values = dict(line.split("=") for line in out.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The window's own area on the screen, its frame left out (xwininfo's absolute place is
+        right under a window manager that reparents the window too, unlike xdotool's)."""
+        out = self.x.run("xwininfo", "-id", self.window).stdout
+        values = dict(line.strip().split(": ", 1) for line in out.splitlines() if ": " in line)
+        return tuple(int(values[name]) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def wait_for(self, predicate, timeout=SCREEN_TIMEOUT_S, what="the expected screen"):
         deadline = time.monotonic() + timeout

@@ -8,16 +8,27 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/pointer_arrow.h"
+#include "platform/sdl/x11_display.h"
 
 namespace {
 
 constexpr char WindowTitle[] = "Corvane Version 3";
 
-// The largest whole scale at which the screen fits the desktop's usable area (panels excluded).
-int FittingScale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+// A window manager that draws no frame never says so: the wait for its frame ends after this.
+constexpr Uint64 FrameWaitMs = 1000;
+
+// The frame the window manager puts around the window, once it has said.
+WindowFrame AwaitFrame(SDL_Window* window) {
+  WindowFrame frame;
+  const Uint64 until = SDL_GetTicks64() + FrameWaitMs;
+  for (;;) {
+    SDL_PumpEvents();
+    SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
+    if (frame.top + frame.left + frame.bottom + frame.right > 0 || SDL_GetTicks64() >= until) {
+      return frame;
+    }
+    SDL_Delay(5);
+  }
 }
 
 int64_t RefreshInterval(SDL_Window* window) {
@@ -36,9 +47,8 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(std::string& why) {
-  const int scale = FittingScale();
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                             ScreenWidth, ScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -53,11 +63,40 @@ bool GameWindow::Open(std::string& why) {
   SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   SDL_ShowCursor(SDL_DISABLE);
+  ShowFitted();
   refresh_us_ = RefreshInterval(window_);
   frame_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
   frame_generation_ = ~FrameGeneration();
   invalid_ = true;
   return true;
+}
+
+// The frame is asked for while the window is hidden; a window manager that gives it only to a
+// window it shows has the window moved once more, unless the player has resized it meanwhile.
+void GameWindow::ShowFitted() {
+  managed_ = HasWindowManager(window_);
+  covering_ = false;
+  WindowFrame frame;
+  if (managed_) {
+    RequestFrameExtents(window_);
+    frame = AwaitFrame(window_);
+  }
+  const SDL_Rect fitted = Fit(frame);
+  SDL_ShowWindow(window_);
+  if (!managed_ || frame.top > 0) return;
+  frame = AwaitFrame(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (frame.top > 0 && w == fitted.w && h == fitted.h) Fit(frame);
+}
+
+SDL_Rect GameWindow::Fit(const WindowFrame& frame) {
+  SDL_Rect area{0, 0, ScreenWidth, ScreenHeight};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area);
+  const SDL_Rect fitted = FitWindow(area, frame, ScreenWidth, ScreenHeight);
+  SDL_SetWindowSize(window_, fitted.w, fitted.h);
+  SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+  return fitted;
 }
 
 void GameWindow::Destroy() {
@@ -76,9 +115,28 @@ void GameWindow::Close() {
 }
 
 void GameWindow::ToggleFullscreen() {
+  Invalidate();
+  // Without a window manager nobody resizes a window SDL calls full screen: it covers the
+  // screen itself.
+  if (!managed_) {
+    ToggleCovering();
+    return;
+  }
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  Invalidate();
+}
+
+void GameWindow::ToggleCovering() {
+  SDL_Rect to = windowed_;
+  if (!covering_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &to);
+  }
+  covering_ = !covering_;
+  SDL_SetWindowPosition(window_, to.x, to.y);
+  SDL_SetWindowSize(window_, to.w, to.h);
+  SDL_RaiseWindow(window_);
 }
 
 bool GameWindow::CapturesMouse() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/game_clock.h"
+#include "platform/sdl/window_fit.h"
 #include "platform/shown_picture.h"
 
 class GameWindow {
@@ -19,7 +20,8 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // Opens the window at the largest whole scale that fits the desktop. On failure says why.
+  // Opens the window at the largest whole scale that fits the desktop's work area with its title
+  // bar, inside that area. On failure says why.
   bool Open(std::string& why);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
@@ -45,10 +47,16 @@ class GameWindow {
 
   void Destroy();
   void ConvertFrame();
+  void ShowFitted();
+  SDL_Rect Fit(const WindowFrame& frame);
+  void ToggleCovering();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool managed_ = false;  // a window manager runs
+  bool covering_ = false;  // full screen without one: the window covers the screen
+  SDL_Rect windowed_{};  // where the window was before it covered the screen
   std::vector<uint32_t> frame_;  // the framebuffer through the palette, as of frame_generation_
   uint64_t frame_generation_ = 0;
   ShownPicture shown_;
