@@ -19,4 +19,22 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
+# The package's machine-readable copyright file, its licence texts read from LICENSE and NOTICE.
+# Continuation lines start with a space, and an empty line is written as " .".
+function(corvane_copyright_field variable text)
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "\n\n" "\n.\n" text "${text}")
+  string(REPLACE "\n" "\n " text "${text}")
+  set(${variable} " ${text}" PARENT_SCOPE)
+endfunction()
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^.*(Permission is hereby granted)" "\\1" licence "${licence}")
+corvane_copyright_field(MIT_TERMS "${licence}")
+file(READ ${PROJECT_SOURCE_DIR}/NOTICE notice)
+string(REGEX REPLACE "^.*(This distribution of the Hershey Fonts)" "\\1" notice "${notice}")
+corvane_copyright_field(HERSHEY_TERMS "${notice}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE NOTICE)
+configure_file(data/copyright.in ${PROJECT_BINARY_DIR}/data/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane)
+
 include(CPack)

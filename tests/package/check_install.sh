@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD APP_ID: installs the build into a scratch folder, as `cmake --install`
 # does for a player, and checks what lands there with the desktop's own tools: the menu entry, the
-# software centre's entry with the icons it names, the manual page, the font credits.
+# software centre's entry with the icons it names, the manual page, the font credits, the
+# machine-readable copyright file.
 set -euo pipefail
 build=$1 app_id=$2
 root=$(mktemp -d)
@@ -14,6 +15,10 @@ usr=$root/usr
 
 [ -x "$usr/bin/corvane" ] || fail "no program in bin/"
 [ -f "$usr/share/doc/corvane/NOTICE" ] || fail "no NOTICE in share/doc/corvane/"
+/usr/bin/python3 "$(dirname "$0")/check_copyright.py" "$usr/share/doc/corvane/copyright" \
+  "$(dirname "$0")/../.." || fail "the copyright file"
+grep -q '<project_license>MIT</project_license>' "$usr/share/metainfo/$app_id.metainfo.xml" \
+  || fail "the software centre's entry names no MIT licence"
 
 entry=$usr/share/applications/$app_id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate: $entry"
