@@ -15,7 +15,7 @@ namespace {
 constexpr char WindowTitle[] = "Corvane Version 3";
 
 // A window manager that draws no frame never says so: the wait for its frame ends after this.
-constexpr Uint64 FrameWaitMs = 1000;
+constexpr Uint64 FrameWaitMs = 500;
 
 // The frame the window manager puts around the window, once it has said.
 WindowFrame AwaitFrame(SDL_Window* window) {
@@ -23,7 +23,11 @@ WindowFrame AwaitFrame(SDL_Window* window) {
   const Uint64 until = SDL_GetTicks64() + FrameWaitMs;
   for (;;) {
     SDL_PumpEvents();
-    SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
+    // A display whose SDL driver cannot tell the frame says so at once.
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0) {
+      return {};
+    }
     if (frame.top + frame.left + frame.bottom + frame.right > 0 || SDL_GetTicks64() >= until) {
       return frame;
     }
@@ -74,16 +78,16 @@ bool GameWindow::Open(std::string& why) {
 // The frame is asked for while the window is hidden; a window manager that gives it only to a
 // window it shows has the window moved once more, unless the player has resized it meanwhile.
 void GameWindow::ShowFitted() {
-  managed_ = HasWindowManager(window_);
+  bare_ = BareXServer(window_);
   covering_ = false;
   WindowFrame frame;
-  if (managed_) {
+  if (!bare_) {
     RequestFrameExtents(window_);
     frame = AwaitFrame(window_);
   }
   const SDL_Rect fitted = Fit(frame);
   SDL_ShowWindow(window_);
-  if (!managed_ || frame.top > 0) return;
+  if (bare_ || frame.top > 0) return;
   frame = AwaitFrame(window_);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
@@ -118,7 +122,7 @@ void GameWindow::ToggleFullscreen() {
   Invalidate();
   // Without a window manager nobody resizes a window SDL calls full screen: it covers the
   // screen itself.
-  if (!managed_) {
+  if (bare_) {
     ToggleCovering();
     return;
   }

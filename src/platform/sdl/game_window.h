@@ -54,9 +54,9 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool managed_ = false;  // a window manager runs
-  bool covering_ = false;  // full screen without one: the window covers the screen
-  SDL_Rect windowed_{};  // where the window was before it covered the screen
+  bool bare_ = false;            // an X server without a window manager
+  bool covering_ = false;        // full screen without one: the window covers the screen
+  SDL_Rect windowed_{};          // where the window was before it covered the screen
   std::vector<uint32_t> frame_;  // the framebuffer through the palette, as of frame_generation_
   uint64_t frame_generation_ = 0;
   ShownPicture shown_;

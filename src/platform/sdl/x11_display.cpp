@@ -18,9 +18,10 @@ std::thread::id main_thread;
 std::atomic<bool> lost{false};
 
 int DisplayLost(Display* display) {
-  if (std::this_thread::get_id() != main_thread || lost.exchange(true)) {
+  if (std::this_thread::get_id() != main_thread) {
     for (;;) pause();
   }
+  if (lost.exchange(true)) _exit(1);  // the exit itself met the lost display again
   if (lost_before_exit != nullptr) lost_before_exit(lost_context);
   std::fprintf(stderr, "corvane: lost the display %s\n", DisplayString(display));
   std::exit(1);
@@ -41,22 +42,22 @@ void OnDisplayLost(void (*before_exit)(void* context), void* context) {
   XSetIOErrorHandler(&DisplayLost);
 }
 
-bool HasWindowManager(SDL_Window* window) {
+bool BareXServer(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!X11Of(window, info)) return false;
   Display* display = info.info.x11.display;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
+  if (check == None) return true;
   Atom type = None;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &items, &after,
-                                        &data) == Success &&
-                     items == 1;
+  const bool managed =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &items, &after, &data) == Success &&
+      items == 1;
   if (data != nullptr) XFree(data);
-  return found;
+  return !managed;
 }
 
 void RequestFrameExtents(SDL_Window* window) {

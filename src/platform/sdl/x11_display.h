@@ -10,8 +10,8 @@
 // break found on another thread leaves that thread waiting for the main one to find it too.
 void OnDisplayLost(void (*before_exit)(void* context), void* context);
 
-// False for a window on a display other than X, or on an X server without a window manager.
-bool HasWindowManager(SDL_Window* window);
+// An X server without a window manager: nobody frames, places or resizes the window but the game.
+bool BareXServer(SDL_Window* window);
 // Asks the window manager for the frame it will give a window not yet shown (SDL takes the answer
 // as an event and reports it from SDL_GetWindowBordersSize).
 void RequestFrameExtents(SDL_Window* window);
