@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from Xlib import X, Xatom, display
+from Xlib import X, Xatom, display, protocol
 
 import desktop
 from test_desktop_play import main_screen_shown, title_box_shown
@@ -22,7 +22,7 @@ def wait_until(condition, what, timeout=20.0):
     deadline = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(0.05)
 
 
@@ -44,8 +44,20 @@ class Desktop:
         prop = window.get_full_property(self.atom(name), X.AnyPropertyType)
         return list(prop.value) if prop is not None else None
 
-    def managed(self):
-        return self.cardinals(self.root, "_NET_SUPPORTING_WM_CHECK") is not None
+    def answers(self):
+        """Whether the window manager has answered a request for a window's frame, asked anew at
+        each call: while it is still starting it may drop what comes in, windows shown included."""
+        if not hasattr(self, "probe"):
+            self.probe = self.root.create_window(0, 0, 1, 1, 0, self.d.screen().root_depth)
+        if self.cardinals(self.probe, "_NET_FRAME_EXTENTS") is not None:
+            return True
+        request = protocol.event.ClientMessage(
+            window=self.probe, client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"),
+            data=(32, [0, 0, 0, 0, 0]))
+        self.root.send_event(request, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.d.flush()
+        return False
 
     def work_area(self):
         found = self.cardinals(self.root, "_NET_WORKAREA")
@@ -92,13 +104,15 @@ def start_desktop(test, width, height, window_manager=True, panel=False):
     test.addCleanup(xserver.close)
     screen = Desktop(xserver)
     test.addCleanup(screen.close)
-    if window_manager:
-        start_openbox(test, xserver)
-        wait_until(screen.managed, "openbox")
-        wait_until(screen.work_area, "openbox's work area")
+    # The panel is up before openbox, which takes in every window already shown as it starts.
     if panel:
         screen.add_bottom_panel(width, height, PANEL_HEIGHT)
-        wait_until(lambda: screen.work_area()[3] == height - PANEL_HEIGHT, "the panel's strut")
+    if window_manager:
+        start_openbox(test, xserver)
+        wait_until(screen.answers, "openbox to answer")
+        work_height = height - PANEL_HEIGHT if panel else height
+        wait_until(lambda: (screen.work_area() or [0] * 4)[3] == work_height,
+                   lambda: f"openbox's work area (now {screen.work_area()})")
     return xserver, screen
 
 
