@@ -108,38 +108,27 @@ class SilentDisplay:
 
 
 class Run:
-    """The program started in its own terminal, its output kept."""
+    """The program started in a terminal of its own, against a display that may never answer: no
+    window is waited for."""
 
-    def __init__(self, test, env, xserver=None):
+    def __init__(self, test, env):
         self.terminal = Terminal()
         test.addCleanup(self.terminal.close)
-        options = self.terminal.popen_options()
-        if xserver is not None:
-            self.game = desktop.Game(BINARY, xserver, extra_env=env, **options)
-            self.process = self.game.process
-            test.addCleanup(self.game.kill)
-            return
-        self.output_files = [tempfile.TemporaryFile(), tempfile.TemporaryFile()]
-        self.process = subprocess.Popen([BINARY], env=env, stdout=self.output_files[0],
-                                        stderr=self.output_files[1], **options)
+        self.files = [tempfile.TemporaryFile(), tempfile.TemporaryFile()]
+        self.process = subprocess.Popen([BINARY], env=env, stdout=self.files[0],
+                                        stderr=self.files[1], **self.terminal.popen_options())
         test.addCleanup(self.kill)
 
-    def end(self, how):
-        """Seconds until the program had exited once ended `how`, and its exit code."""
-        return time_to_exit(self, lambda run: how(run.process, run.terminal))
-
     def output(self):
-        if hasattr(self, "game"):
-            return self.game.output()
-        for f in self.output_files:
+        for f in self.files:
             f.seek(0)
-        return tuple(f.read().decode() for f in self.output_files)
+        return tuple(f.read().decode() for f in self.files)
 
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        for f in self.output_files:
+        for f in self.files:
             f.close()
 
 
@@ -181,8 +170,9 @@ class DisplayHung(unittest.TestCase):
     def stopped_x_server(self):
         xserver = desktop.XServer()
         self.addCleanup(xserver.close)
-        run = Run(self, SANITIZERS, xserver)
-        run.game.wait_for(lambda s: s[160, 300] == 7, timeout=30, what="the title box")
+        env = dict(xserver.env, SDL_AUDIODRIVER="dummy", **SANITIZERS)
+        run = Run(self, env)
+        xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--name", desktop.TITLE)
         xserver.process.send_signal(signal.SIGSTOP)
         self.addCleanup(xserver.process.send_signal, signal.SIGCONT)
         return run
@@ -205,7 +195,7 @@ class DisplayHung(unittest.TestCase):
             for name, how in ENDS:
                 with self.subTest(display=hung, end=name):
                     run = start()
-                    elapsed, code = run.end(how)
+                    elapsed, code = time_to_exit(run, lambda r: how(r.process, r.terminal))
                     self.assertIsNotNone(elapsed, "the program did not end")
                     figures.append(f"{hung:>22} {name:>8}: {1000 * elapsed:6.1f} ms")
                     self.assertEqual(code, 1)
