@@ -107,29 +107,18 @@ class SilentDisplay:
         self.listener.close()
 
 
-class Run:
+class Run(desktop.Game):
     """The program started in a terminal of its own, against a display that may never answer: no
     window is waited for."""
 
-    def __init__(self, test, env):
+    def __init__(self, test, env):  # Game.__init__ would wait for a window
         self.terminal = Terminal()
         test.addCleanup(self.terminal.close)
-        self.files = [tempfile.TemporaryFile(), tempfile.TemporaryFile()]
-        self.process = subprocess.Popen([BINARY], env=env, stdout=self.files[0],
-                                        stderr=self.files[1], **self.terminal.popen_options())
+        self.stdout = tempfile.TemporaryFile()
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([BINARY], env=env, stdout=self.stdout, stderr=self.stderr,
+                                        **self.terminal.popen_options())
         test.addCleanup(self.kill)
-
-    def output(self):
-        for f in self.files:
-            f.seek(0)
-        return tuple(f.read().decode() for f in self.files)
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        for f in self.files:
-            f.close()
 
 
 class DisplayLost(unittest.TestCase):
@@ -159,7 +148,6 @@ class DisplayLost(unittest.TestCase):
                     xserver, game = self.start()
                     reach(game)
                     elapsed, code = time_to_exit(game, lambda g: xserver.process.kill())
-                    self.assertIsNotNone(elapsed, "the program did not end")
                     figures.append(f"{screen:>12} round {round_number}: {1000 * elapsed:6.1f} ms")
                     self.assertEqual(code, 1)
                     self.assertEqual(game.output(), ("", LOST.format(display=xserver.display)))
@@ -196,7 +184,6 @@ class DisplayHung(unittest.TestCase):
                 with self.subTest(display=hung, end=name):
                     run = start()
                     elapsed, code = time_to_exit(run, lambda r: how(r.process, r.terminal))
-                    self.assertIsNotNone(elapsed, "the program did not end")
                     figures.append(f"{hung:>22} {name:>8}: {1000 * elapsed:6.1f} ms")
                     self.assertEqual(code, 1)
                     self.assertEqual(run.output(), ("", NO_ANSWER))
