@@ -181,16 +181,22 @@ void SpeakerStream::SetAnchor(int64_t anchor_us) {
 void SpeakerStream::Fill(ToneTimeline& timeline, int64_t now_us, std::span<int16_t> out) {
   Anchor(timeline, now_us);
   const int64_t horizon = wave_.Position() + static_cast<int64_t>(out.size()) + wave_.Lead();
-  for (const ToneChange& change : timeline.TakeUntil(TimeOfSample(horizon))) {
-    wave_.Schedule(SampleOf(change.time_us), change.hz);
-  }
+  for (const ToneChange& change : timeline.TakeUntil(TimeOfSample(horizon))) Schedule(change);
   wave_.Render(out);
   if (!wave_.Silent()) quiet_since_ = wave_.Position();
 }
 
 void SpeakerStream::Absorb(ToneTimeline& timeline) {
   if (!anchored_) return;
-  for (const ToneChange& change : timeline.TakeUntil(INT64_MAX)) {
-    wave_.Schedule(SampleOf(change.time_us), change.hz);
-  }
+  for (const ToneChange& change : timeline.TakeUntil(INT64_MAX)) Schedule(change);
+}
+
+// A change the game stamped after its sample was due (its thread was held up beyond the latency,
+// as on a busy machine) sounds at once, and every later change moves back with it: the tone it
+// starts keeps its length, and so do the ones after it. The next long silence takes the added
+// latency away again.
+void SpeakerStream::Schedule(const ToneChange& change) {
+  const int64_t late = wave_.Position() + wave_.Lead() - SampleOf(change.time_us);
+  if (late > 0) anchor_us_ -= CeilDiv(late * MicrosPerSecond, wave_.SampleRate());
+  wave_.Schedule(SampleOf(change.time_us), change.hz);
 }

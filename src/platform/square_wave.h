@@ -86,6 +86,7 @@ class SpeakerStream {
 
  private:
   int64_t SampleOf(int64_t time_us) const;
+  void Schedule(const ToneChange& change);
   int64_t TimeOfSample(int64_t sample) const;
   void Anchor(const ToneTimeline& timeline, int64_t now_us);
   void AnchorAfterHoldUp(const ToneTimeline& timeline, int64_t now_us, int64_t estimate,

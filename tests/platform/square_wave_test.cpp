@@ -200,6 +200,47 @@ TEST(SpeakerStream, KeepsEveryToneWholeOnADeviceThatRunsFast) {
   for (const SoundRun& run : runs) EXPECT_NEAR(run.Length(), whole, 3);
 }
 
+// A game thread held up past the latency on a busy machine stamps a tick after its samples were
+// due: 60 ms late for the fourth tick and 40 ms for the eighteenth, against a latency of 35 ms
+// less a buffer. The late ticks sound at once, whole, and every tick after them keeps its length
+// and its pause; only the pauses before the late ticks grow.
+TEST(SpeakerStream, KeepsEveryToneWholeWhenTheGameStampsLate) {
+  constexpr int Rate = 48000, Buffer = 512, Ticks = 25;
+  struct Stamped {
+    ToneChange change;
+    int64_t late_us;
+  };
+  std::vector<Stamped> game;
+  int64_t t = 100000;
+  for (int i = 0; i < Ticks; ++i) {
+    const int64_t late = i == 3 ? 60000 : i == 17 ? 40000 : 0;
+    game.push_back({{t, 500}, late});
+    game.push_back({{t + 100000, 0}, 0});
+    t += 100000 + 50000 + 10000 * i;
+  }
+  ToneTimeline timeline;
+  SpeakerStream stream(Rate, 35000);
+  std::vector<int16_t> samples(static_cast<std::size_t>(t + 500000) * Rate / 1000000);
+  std::size_t stamped = 0;
+  for (std::size_t at = 0; at + Buffer <= samples.size(); at += Buffer) {
+    const int64_t now_us = static_cast<int64_t>(at) * 1000000 / Rate;
+    for (; stamped < game.size() && game[stamped].change.time_us + game[stamped].late_us <= now_us;
+         ++stamped) {
+      timeline.Set(game[stamped].change.time_us, game[stamped].change.hz);
+    }
+    stream.Fill(timeline, now_us, std::span<int16_t>(samples).subspan(at, Buffer));
+  }
+  const std::vector<SoundRun> runs = SoundRuns(samples);
+  const int ramp = 2 * SquareWave(Rate).Lead();
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(Ticks));
+  for (int i = 0; i < Ticks; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(runs[i].Length(), 4800 + ramp, 3);
+    if (i + 1 == Ticks || i + 1 == 3 || i + 1 == 17) continue;
+    EXPECT_NEAR(static_cast<int64_t>(runs[i + 1].first - runs[i].end), (50 + 10 * i) * 48 - ramp, 3);
+  }
+}
+
 struct HoldUpCase {
   std::string name;
   int64_t at_us;  // from the pull's first tick
