@@ -2,6 +2,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/recording.h"
 
 bool KeyPressed() {
   if (Keys().Empty()) PollInput();
@@ -20,14 +21,20 @@ uint8_t UpCase(uint8_t ch) {
 
 void Delay(uint16_t ms) {
   NoteActivity();
+  const int64_t start = ReadClock(), wait = int64_t{ms} * 1000;
   CurrentHost().Delay(ms);
+  ExpectClock(start + wait);
+  // A host that fell behind real time starts the wait later than the clock stood.
+  const int64_t end = ReadClock(true);
+  if (end != start + wait) RecordClockJump(start, end - wait);
+  RecordTaken(end);
   // Nobody polled the mouse meanwhile: a click made and ended inside the wait is gone.
   Mouse().Settle();
 }
 
 void Sound(uint16_t hz) {
   NoteActivity();
-  Speaker().Set(CurrentHost().Clock(), hz);
+  Speaker().Set(ReadClock(), hz);
 }
 
 void NoSound() { Sound(0); }

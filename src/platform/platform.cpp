@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/random.h"
+#include "platform/recording.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void Poll() {
   s.polled_generation = FrameGeneration();
   s.polled_visible = s.mouse.PointerVisible();
   CurrentHost().Pump(idle);
+  RecordTaken(ReadClock(idle));
 }
 
 }  // namespace
@@ -132,4 +134,8 @@ uint16_t Random(uint16_t n) {
   return static_cast<uint16_t>(s.generator.Below(n));
 }
 
-void Randomize() { State().generator.Seed(CurrentHost().TimeOfDaySeed()); }
+void Randomize() {
+  const uint32_t seed = CurrentHost().TimeOfDaySeed();
+  RecordSeed(ReadClock(), seed);
+  State().generator.Seed(seed);
+}

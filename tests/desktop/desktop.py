@@ -68,15 +68,15 @@ class Game:
     """The real program in the X server, its window found and its screen read. As a context, it
     ends with the block: whatever happens in it, no game is left running."""
 
-    def __init__(self, binary, xserver, audio="dummy", extra_env=None, descriptors=None):
+    def __init__(self, binary, xserver, audio="dummy", extra_env=None, descriptors=None, args=()):
         """`descriptors`, when given, runs in the child before the program starts: to close or
-        redirect its standard descriptors."""
+        redirect its standard descriptors. `args` are the program's arguments."""
         self.x = xserver
         env = dict(xserver.env, SDL_AUDIODRIVER=audio)
         env.update(extra_env or {})
         self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([binary, *args], env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.stdout, stderr=self.stderr,
                                         preexec_fn=descriptors)
         try:
@@ -256,3 +256,49 @@ def same_text(real, expected, region, colours=(10, 14)):
     glyphs = np.isin(b, colours)
     extra = np.isin(a, colours) & ~glyphs
     return bool(np.array_equal(a[glyphs], b[glyphs])) and int(extra.sum()) <= 12
+
+
+# No wait of the game is longer than the 600 ms of its longest tone: a screen unchanged for this
+# long is one the game rests on, waiting for input.
+REST_SECONDS = 1.2
+# The pointer aside at (636, 476): its arrow covers only the screen's corner below and right.
+ARROW = (slice(476, None), slice(636, None))
+
+
+def without_arrow(screen):
+    out = np.array(screen, dtype=np.int16)
+    out[ARROW] = -2
+    return out
+
+
+def rest(game, predicate, what, timeout=60.0):
+    """The screen once it shows what is wanted and stays unchanged over two looks REST_SECONDS
+    apart each (one look could fall on a machine too busy to run the game meanwhile)."""
+    deadline = time.monotonic() + timeout
+    earlier = without_arrow(game.wait_for(predicate, timeout=timeout, what=what))
+    still = 0
+    while still < 2:
+        time.sleep(REST_SECONDS)
+        now = without_arrow(game.screen())
+        still = still + 1 if np.array_equal(now, earlier) and predicate(now) else 0
+        if still < 2 and time.monotonic() > deadline:
+            raise AssertionError(f"{what} never came to rest")
+        earlier = now
+    return earlier
+
+
+def replay_recording(replay_binary, recording, folder):
+    """The headless host's resting frames (in time order, the arrow's corner blanked), its tones
+    as (hz, ms) and what it said, for a recording."""
+    out = os.path.join(folder, "replay")
+    os.makedirs(out, exist_ok=True)
+    done = subprocess.run([replay_binary, "--idle", recording, out], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    names = sorted((n for n in os.listdir(out) if n.startswith("idle-")),
+                   key=lambda n: int(n[5:-4]))
+    frames = [without_arrow(np.asarray(Image.open(os.path.join(out, n)))) for n in names]
+    with open(os.path.join(out, "tones.txt")) as f:
+        changes = [line.split() for line in f]
+    tones = [(int(hz), float(end) - float(start))
+             for (start, hz), (end, _) in zip(changes, changes[1:]) if int(hz) > 0]
+    return frames, tones, done.stdout

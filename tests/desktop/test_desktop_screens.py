@@ -1,132 +1,100 @@
-"""Every screen a player meets, on the real program, against the headless host's frame at the same
-point, the pointer aside. The headless frames are drawn with every random pixel forced onto one
-spot, so what the real screen shows beyond them must follow the random parts' rules: stars and dots
-only where they may fall, in colours 1 to 15, no more of them than are drawn. The reels after the
-pull are read off the real screen and the headless run is given the same ones."""
+"""Every screen a player meets, on the real program, against the headless host replaying the run's
+own recording: the real run is recorded under Xvfb (keys and clicks, two pulls, the about box, the
+quit dialog twice, the farewell), and every screen it rests on must be one of the replay's resting
+frames, pixel for pixel and in the same order, stars and reels included; every tone heard must be
+the replay's, in frequency and length. The recording names its format and the game's version."""
 
 import os
-import time
+import tempfile
 import unittest
 
 import numpy as np
 
 import desktop
-from test_desktop_play import NO_STARS, POINTER_ASIDE
+from desktop import replay_recording, rest, without_arrow
+from test_desktop_full_run import machine_redrawn
+from test_desktop_play import (BUTTONS, CLOSE_BOX, DIALOG_CANCEL, POINTER_ASIDE, about_box_resting,
+                               credits_shown, farewell_shown, main_screen_shown, quit_dialog_gone,
+                               quit_dialog_shown, title_box_shown)
+from test_desktop_sound import measure
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]
 
-STARS, ABOUT_STARS, DOTS = 2000, 600, 200
-REEL_X, REEL_Y = (265, 285, 305, 325), 207
-HEART = 3
-PULL_SECONDS = 0.3 + 2.5 + 4.25
-
-
-def script(reels):
-    """The whole run; `reels` (suit codes) is where the pull stops."""
-    frames = " ".join(str(r - HEART) for r in reels)
-    pull = " ".join([frames] * 25)
-    about = " ".join(["0"] * (3 * ABOUT_STARS))
-    dots = " ".join(["0"] * (3 * DOTS))
-    return NO_STARS.rstrip("\n") + f" {pull} {about} {dots}\n" + """
-at 500 shot title.png
-at 1000 key 'a'
-at 5000 shot credits.png
-at 5500 key 'x'
-at 8000 shot main.png
-at 8500 key '1'
-at 9500 shot bet.png
-at 10000 key 32
-at 30000 shot pull.png
-at 30500 key ';'
-at 35000 shot about.png
-at 35500 key 13
-at 37000 shot after-about.png
-at 37500 key 27
-at 38500 shot dialog.png
-at 39000 key 'n'
-at 40500 shot cancel.png
-at 41000 key 27
-at 41500 key 'y'
-at 43000 shot farewell.png
-at 44000 key 32
-"""
-
-
-SHOTS = ["title.png", "credits.png", "main.png", "bet.png", "pull.png", "about.png",
-         "after-about.png", "dialog.png", "cancel.png", "farewell.png"]
-
-
-def random_pixels_allowed(real, expected, most):
-    """None when `real` is `expected` but for at most `most` random pixels inside the starfield's
-    area; otherwise what is wrong."""
-    fixed, stars, wrong = desktop.differences_outside_stars(real, expected, POINTER_ASIDE)
-    if len(fixed):
-        return f"{len(fixed)} pixels differ where nothing random falls, first {fixed[:5].tolist()}"
-    if len(wrong):
-        return f"{len(wrong)} pixels of the random area are wrong, first {wrong[:5].tolist()}"
-    if stars > most:
-        return f"{stars} random pixels, more than {most}"
-    return None
-
 
 class EveryScreen(unittest.TestCase):
-    def setUp(self):
-        self.x, self.game = desktop.start_game(self, BINARY)
-        self.game.move(*POINTER_ASIDE)
-        # Each suit's glyph, to read the reels off the real screen.
-        suits = desktop.replay(REPLAY, script([3, 4, 5, 6]), ["pull.png"])["pull.png"]
-        self.glyphs = {suit: suits[REEL_Y:REEL_Y + 8, x:x + 8] for suit, x in zip((3, 4, 5, 6), REEL_X)}
-        self.frames = desktop.replay(REPLAY, script([6, 6, 6, 6]), SHOTS)
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.recording = os.path.join(cls.folder.name, "run.txt")
+        audio = os.path.join(cls.folder.name, "speaker.raw")
+        with desktop.XServer() as x:
+            game = desktop.Game(BINARY, x, audio="disk", extra_env={"SDL_DISKAUDIOFILE": audio},
+                                args=["--record", cls.recording])
+            try:
+                cls.rests = cls.play(game)
+                cls.exit_code = game.wait_exit(timeout=60)
+            finally:
+                game.kill()
+        cls.heard = [(t.hz, t.ms) for _, _, tones in measure(np.fromfile(audio, dtype="=i2")
+                                                             .astype(np.float64)) for t in tones]
+        cls.frames, cls.tones, _ = replay_recording(REPLAY, cls.recording, cls.folder.name)
 
-    def reach(self, name, most=STARS, timeout=15.0):
-        expected = self.frames[name]
-        problem = [None]
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
 
-        def matches(screen):
-            problem[0] = random_pixels_allowed(screen, expected, most)
-            return problem[0] is None
-        try:
-            self.game.wait_for(matches, timeout=timeout, what=name)
-        except AssertionError:
-            self.fail(f"{name}: {problem[0]}")
+    @staticmethod
+    def play(game):
+        rests = []
 
-    def read_reels(self):
-        screen = self.game.screen()
-        reels = []
-        for x in REEL_X:
-            cell = screen[REEL_Y:REEL_Y + 8, x:x + 8]
-            found = [suit for suit, glyph in self.glyphs.items() if np.array_equal(cell, glyph)]
-            self.assertEqual(len(found), 1, f"reel at x {x} shows no suit")
-            reels.append(found[0])
-        return reels
+        def step(action, predicate, what):
+            action()
+            rests.append((what, rest(game, predicate, what)))
 
-    def test_each_screen_matches_the_headless_frame(self):
-        self.reach("title.png", most=0)
-        self.game.key("a")
-        self.reach("credits.png", most=0)
-        self.game.key("x")
-        self.reach("main.png")
-        self.game.key("1")
-        self.reach("bet.png")
-        self.game.key("space")
-        time.sleep(PULL_SECONDS + 0.3)
-        reels = self.read_reels()
-        self.frames = desktop.replay(REPLAY, script(reels), SHOTS)
-        self.reach("pull.png", timeout=10)  # the count-up of a one-coin win takes at most 3 s
-        self.game.key("semicolon")
-        self.reach("about.png", most=STARS + ABOUT_STARS)
-        self.game.key("Return")
-        self.reach("after-about.png", most=STARS + ABOUT_STARS)
-        self.game.key("Escape")
-        self.reach("dialog.png", most=STARS + ABOUT_STARS)
-        self.game.key("n")
-        self.reach("cancel.png", most=STARS + ABOUT_STARS + DOTS)
-        self.game.key("Escape")
-        self.game.key("y")
-        self.reach("farewell.png", most=0)
-        self.game.key("space")
-        self.assertEqual(self.game.wait_exit(), 0, self.game.output()[1])
+        def changed(screen):
+            return main_screen_shown(screen) and not np.array_equal(without_arrow(screen),
+                                                                    rests[-1][1])
+
+        step(lambda: game.move(*POINTER_ASIDE), title_box_shown, "the title box")
+        step(lambda: game.key("a"), credits_shown, "the credits")
+        step(lambda: game.click(300, 220), main_screen_shown, "the main screen")
+        step(lambda: game.click(*BUTTONS["Bet 1"]), changed, "a bet of one")
+        step(lambda: game.key("space"), changed, "the first pull")
+        step(lambda: game.key("2"), changed, "a bet of ten")
+        step(lambda: game.click(*BUTTONS["Pull Slot"]), changed, "the second pull")
+        step(lambda: game.key("semicolon"), about_box_resting, "the about box")
+        step(lambda: game.key("Return"), machine_redrawn, "the machine after the about box")
+        step(lambda: game.click(*CLOSE_BOX), quit_dialog_shown, "the quit dialog")
+        step(lambda: game.click(*DIALOG_CANCEL), quit_dialog_gone, "the cancel's wipe")
+        step(lambda: game.key("Escape"), quit_dialog_shown, "the quit dialog again")
+        step(lambda: game.key("y"), farewell_shown, "the farewell screen")
+        game.key("space")
+        return rests
+
+    def test_the_run_ends_well_and_its_recording_names_format_and_version(self):
+        self.assertEqual(self.exit_code, 0)
+        with open(self.recording) as f:
+            first = f.readline()
+        self.assertRegex(first, r"^recording 1 corvane \d+\.\d+\.\d+\n$")
+
+    def test_every_resting_screen_is_the_replayed_one_in_order(self):
+        print(f"\n{len(self.rests)} resting screens, {len(self.frames)} replayed resting frames")
+        place = 0
+        for what, screen in self.rests:
+            with self.subTest(screen=what):
+                later = [i for i in range(place, len(self.frames))
+                         if np.array_equal(self.frames[i], screen)]
+                self.assertTrue(later, f"{what}: no replayed frame from {place} on is this screen")
+                place = later[0]
+
+    def test_every_tone_is_the_replayed_one(self):
+        print(f"\n{len(self.heard)} tones heard, {len(self.tones)} replayed")
+        self.assertEqual(len(self.heard), len(self.tones))
+        for number, ((hz, ms), (want_hz, want_ms)) in enumerate(zip(self.heard, self.tones), 1):
+            with self.subTest(tone=number):
+                self.assertAlmostEqual(hz, want_hz, delta=0.01 * want_hz)
+                self.assertAlmostEqual(ms, want_ms, delta=1.0)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 // CORVANE_WEB_DIR: the built web folder; CORVANE_REPLAY: the native corvane-replay.
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const { after, before, describe, it } = require('node:test');
 
 const { recordAudioCalls, toneChanges, audibleChanges } = require('./support/audio');
@@ -100,6 +101,7 @@ describe('the browser version', { timeout: 240000 }, () => {
   let frames;  // headless frames: step0 ...
   let headlessTones;
   let audioCalls;  // read before the page starts again
+  let recording;  // what "Save the recording" downloads
 
   before(async () => {
     assert.ok(WEB_DIR && REPLAY, 'CORVANE_WEB_DIR and CORVANE_REPLAY are set');
@@ -121,6 +123,14 @@ describe('the browser version', { timeout: 240000 }, () => {
     if (browser) await browser.close();
     if (server) server.close();
   });
+
+  // The page's "Save the recording": the file the browser downloads.
+  async function saveRecording() {
+    const save = game.page.locator('#save');
+    await save.waitFor({ state: 'visible', timeout: 10000 });
+    const [download] = await Promise.all([game.page.waitForEvent('download'), save.click()]);
+    return fs.readFileSync(await download.path(), 'utf8');
+  }
 
   async function playStep(i) {
     const step = STEPS[i];
@@ -219,9 +229,17 @@ describe('the browser version', { timeout: 240000 }, () => {
     assert.ok(screen.indices.every((value) => value === 0), 'the canvas is black');
     assert.deepEqual(game.errors, []);
     audioCalls = await game.page.evaluate(() => window.recordedAudioCalls);
+    recording = await saveRecording();
     await again.click();
     await startPlaying();
     await game.waitForScreen(frames.step0, { what: 'the title box again', pointer: POINTER_ASIDE });
+  });
+
+  it('saves a recording of the run that replays it, reels and tones alike', () => {
+    assert.match(recording.split('\n')[0], /^recording 1 corvane \d+\.\d+\.\d+$/);
+    const replayed = replay(REPLAY, recording);
+    assert.deepEqual(audibleChanges(replayed.tones).map((c) => c.hz),
+                     toneChanges(audioCalls).map((c) => c.hz));
   });
 
   it('schedules the headless host\'s tones, each change at its exact time', async () => {

@@ -9,16 +9,10 @@
 HeadlessHost::HeadlessHost() = default;
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::Add(Event event) {
-  // Keep the script in time order; events of one time stay in the order given.
-  const auto at = std::upper_bound(
-      script_.begin(), script_.end(), event.time_ms,
-      [](int64_t time, const Event& e) { return time < e.time_ms; });
-  script_.insert(at, event);
-}
+using Kind = InputEvent::Kind;
 
 void HeadlessHost::Key(int64_t at_ms, uint8_t code) {
-  Add({at_ms, Kind::Key, {KeyCodes::Kind::Plain, code}, 0, 0, 0});
+  Add(at_ms, {Kind::Key, {KeyCodes::Kind::Plain, code}});
 }
 
 void HeadlessHost::Text(int64_t at_ms, std::string_view s) {
@@ -26,19 +20,19 @@ void HeadlessHost::Text(int64_t at_ms, std::string_view s) {
 }
 
 void HeadlessHost::Extended(int64_t at_ms, uint8_t scan) {
-  Add({at_ms, Kind::Key, {KeyCodes::Kind::Extended, scan}, 0, 0, 0});
+  Add(at_ms, {Kind::Key, {KeyCodes::Kind::Extended, scan}});
 }
 
 void HeadlessHost::Move(int64_t at_ms, int x, int y) {
-  Add({at_ms, Kind::Move, {}, x, y, 0});
+  Add(at_ms, {Kind::Move, {}, x, y});
 }
 
 void HeadlessHost::Press(int64_t at_ms, int x, int y, uint16_t button) {
-  Add({at_ms, Kind::Press, {}, x, y, button});
+  Add(at_ms, {Kind::Press, {}, x, y, button});
 }
 
 void HeadlessHost::Release(int64_t at_ms, int x, int y, uint16_t button) {
-  Add({at_ms, Kind::Release, {}, x, y, button});
+  Add(at_ms, {Kind::Release, {}, x, y, button});
 }
 
 void HeadlessHost::Click(int64_t at_ms, int x, int y, uint16_t button) {
@@ -47,11 +41,11 @@ void HeadlessHost::Click(int64_t at_ms, int x, int y, uint16_t button) {
 }
 
 void HeadlessHost::FocusLost(int64_t at_ms) {
-  Add({at_ms, Kind::FocusLost, {}, 0, 0, 0});
+  Add(at_ms, {Kind::FocusLost});
 }
 
 void HeadlessHost::CloseRequest(int64_t at_ms) {
-  Add({at_ms, Kind::Close, {}, 0, 0, 0});
+  Add(at_ms, {Kind::Close});
 }
 
 void HeadlessHost::NoScreen(std::string why) {
@@ -83,72 +77,50 @@ void HeadlessHost::Capture(int64_t time_ms) {
                         Mouse().PointerY()});
 }
 
-// The screen stands unchanged from now until `until_ms`: requested snapshots before then see it.
-void HeadlessHost::TakeSnapshotsBefore(int64_t until_ms) {
-  while (!snapshot_times_.empty() && snapshot_times_.front() < until_ms) {
+// The screen stands unchanged from now until `until_us`: requested snapshots before then see it.
+void HeadlessHost::TakeSnapshotsBefore(int64_t until_us) {
+  while (!snapshot_times_.empty() && snapshot_times_.front() * 1000 < until_us) {
     Capture(snapshot_times_.front());
     snapshot_times_.erase(snapshot_times_.begin());
   }
 }
 
-void HeadlessHost::Deliver(const Event& event) {
-  switch (event.kind) {
-    case Kind::Key:
-      Keys().Push(event.key);
-      break;
-    case Kind::Move:
-      Mouse().Move(event.x, event.y);
-      break;
-    case Kind::Press:
-      Mouse().Press(event.button, event.x, event.y);
-      break;
-    case Kind::Release:
-      Mouse().Release(event.button, event.x, event.y);
-      break;
-    case Kind::FocusLost:
-      Mouse().ReleaseAll();
-      break;
-    case Kind::Close:
-      Halt(0);
-  }
-}
-
-bool HeadlessHost::DeliverUntil(int64_t until_ms) {
-  bool delivered = false;
-  while (!script_.empty() && script_.front().time_ms <= until_ms) {
-    const Event event = script_.front();
-    script_.pop_front();
-    Deliver(event);
-    delivered = true;
-  }
-  return delivered;
+int64_t HeadlessHost::Clock() {
+  now_us_ = script_.ReadClock(now_us_).value_or(now_us_);
+  return now_us_;
 }
 
 void HeadlessHost::Delay(uint16_t ms) {
+  // A recorded host that had fallen behind began this wait later.
+  if (const auto late = script_.ClockJumpAt(now_us_)) {
+    TakeSnapshotsBefore(*late);
+    now_us_ = *late;
+  }
   delays_.push_back({NowMs(), ms});
-  TakeSnapshotsBefore(NowMs() + ms);
+  TakeSnapshotsBefore(now_us_ + int64_t{ms} * 1000);
   now_us_ += int64_t{ms} * 1000;
-  DeliverUntil(NowMs());
+  script_.DeliverUntil(now_us_);
 }
 
 void HeadlessHost::Pump(bool idle) {
-  if (DeliverUntil(NowMs()) || !idle) return;
+  if (script_.DeliverUntil(now_us_) || !idle) return;
   if (record_idle_frames_ && FrameGeneration() != last_idle_generation_) {
     last_idle_generation_ = FrameGeneration();
     Capture(NowMs());
   }
-  if (script_.empty()) {
+  if (script_.Empty()) {
     // The game waits for ever from here: every later snapshot sees this screen.
     TakeSnapshotsBefore(INT64_MAX);
     throw ScriptExhausted{NowMs()};
   }
-  const int64_t next = std::max(script_.front().time_ms, NowMs());
+  const int64_t next = std::max(script_.NextUs(), now_us_);
   TakeSnapshotsBefore(next);
-  now_us_ = next * 1000;
-  DeliverUntil(next);
+  now_us_ = next;
+  script_.DeliverUntil(next);
 }
 
 uint32_t HeadlessHost::TimeOfDaySeed() {
+  if (const auto seed = script_.TakeSeed()) return *seed;
   // Virtual time stands in for the time of day, so a scripted run repeats exactly.
   return static_cast<uint32_t>(now_us_ / 10000) * 2654435761u + 12345u;
 }

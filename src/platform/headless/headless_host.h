@@ -7,11 +7,12 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/pc_keys.h"
+#include "platform/input_timeline.h"
 #include "platform/tone_timeline.h"
 
 // Thrown when the game waits for input that the script no longer has.
@@ -45,8 +46,10 @@ class HeadlessHost : public Host {
   void Release(int64_t at_ms, int x, int y, uint16_t button = 1);
   // Press and release at the same instant.
   void Click(int64_t at_ms, int x, int y, uint16_t button = 1);
-  void FocusLost(int64_t at_ms);            // every held button lets go
-  void CloseRequest(int64_t at_ms);         // the desktop's close button: the run ends, code 0
+  void FocusLost(int64_t at_ms);     // every held button lets go
+  void CloseRequest(int64_t at_ms);  // the desktop's close button: the run ends, code 0
+  // A whole timeline instead, in microseconds: a recording's inputs, seeds and clock jumps.
+  void Play(InputTimeline timeline) { script_ = std::move(timeline); }
 
   // Start-up conditions.
   void NoScreen(std::string why);  // no screen can be had here at all
@@ -71,7 +74,7 @@ class HeadlessHost : public Host {
   bool ScreenOpen() const { return screen_open_; }
 
   // Host.
-  int64_t Clock() override { return now_us_; }
+  int64_t Clock() override;
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
@@ -83,22 +86,12 @@ class HeadlessHost : public Host {
   void ConsoleReadLine() override;
 
  private:
-  enum class Kind { Key, Move, Press, Release, FocusLost, Close };
-  struct Event {
-    int64_t time_ms;
-    Kind kind;
-    KeyCodes key;
-    int x, y;
-    uint16_t button;
-  };
-  void Add(Event event);
-  void TakeSnapshotsBefore(int64_t until_ms);
-  bool DeliverUntil(int64_t until_ms);
-  void Deliver(const Event& event);
+  void Add(int64_t at_ms, const InputEvent& event) { script_.Add(at_ms * 1000, event); }
+  void TakeSnapshotsBefore(int64_t until_us);
   void Capture(int64_t time_ms);
 
   int64_t now_us_ = 0;
-  std::deque<Event> script_;
+  InputTimeline script_;
   std::vector<int64_t> snapshot_times_;
   std::vector<Snapshot> snapshots_;
   bool record_idle_frames_ = false;

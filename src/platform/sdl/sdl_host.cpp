@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -70,13 +71,19 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
+// Showing a recording, the clock is the recording's: its jumps, and none of this run's.
 int64_t SdlHost::Clock() {
-  return clock_.Stamp(Sounding());
+  if (playback_ == nullptr) return clock_.Stamp(Sounding());
+  play_us_ = playback_->ReadClock(play_us_).value_or(play_us_);
+  return play_us_;
 }
 
 void SdlHost::Delay(uint16_t ms) {
   speaker_.Wake();
-  WaitUntil(clock_.StartDelay(ms, Sounding()));
+  if (playback_ == nullptr) return WaitUntil(clock_.StartDelay(ms, Sounding()));
+  play_us_ = playback_->ClockJumpAt(play_us_).value_or(play_us_) + int64_t{ms} * 1000;
+  WaitUntil(play_us_);
+  playback_->DeliverUntil(play_us_);
 }
 
 // Keeps events flowing and the window painted up to the deadline.
@@ -96,6 +103,7 @@ void SdlHost::WaitUntil(int64_t deadline_us) {
 
 void SdlHost::Pump(bool idle) {
   speaker_.Wake();
+  if (playback_ != nullptr) return PumpPlayback(idle);
   const bool input = TakeEvents();
   if (idle && !input && idle_wait_ == IdleWait::ForNextEvent) {
     clock_.PresentIfDue(window_);
@@ -104,6 +112,23 @@ void SdlHost::Pump(bool idle) {
   }
   clock_.PresentIfDue(window_);
   if (idle) clock_.Resync();
+}
+
+// A recording's inputs reach the game when the clock comes to their time; waiting for one, the
+// clock goes there in real time.
+void SdlHost::PumpPlayback(bool idle) {
+  TakeEvents();
+  const bool delivered = playback_->DeliverUntil(play_us_);
+  clock_.PresentIfDue(window_);
+  if (delivered || !idle) return;
+  if (playback_->Empty()) {
+    // The recording is over; its last screen stays until the window is closed.
+    SDL_WaitEventTimeout(nullptr, IdleTimeoutMs());
+    return;
+  }
+  play_us_ = std::max(play_us_, playback_->NextUs());
+  WaitUntil(play_us_);
+  playback_->DeliverUntil(play_us_);
 }
 
 int SdlHost::IdleTimeoutMs() {
@@ -115,7 +140,7 @@ int SdlHost::IdleTimeoutMs() {
 }
 
 bool SdlHost::TakeEvents() {
-  if (quit_signals_.Received()) Halt(0);
+  if (quit_signals_.Received()) TakeInput({InputEvent::Kind::Close});
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -125,9 +150,11 @@ bool SdlHost::TakeEvents() {
 }
 
 bool SdlHost::TakeEvent(const SDL_Event& event) {
+  if (playback_ != nullptr) return TakePlaybackEvent(event);
   switch (event.type) {
     case SDL_QUIT:
-      Halt(0);
+      TakeInput({InputEvent::Kind::Close});
+      return false;
     case SDL_WINDOWEVENT:
       return TakeWindowEvent(event.window);
     case SDL_KEYDOWN:
@@ -135,8 +162,7 @@ bool SdlHost::TakeEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       return TakeText(event.text.text);
     case SDL_MOUSEMOTION:
-      Mouse().Move(event.motion.x, event.motion.y);
-      return true;
+      return TakeInput({InputEvent::Kind::Move, {}, event.motion.x, event.motion.y});
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return TakeButton(event.button);
@@ -145,18 +171,32 @@ bool SdlHost::TakeEvent(const SDL_Event& event) {
   }
 }
 
+// Showing a recording, the player's input is not the game's: the close button and Esc end the
+// show, and the window still repaints.
+bool SdlHost::TakePlaybackEvent(const SDL_Event& event) {
+  const bool close =
+      event.type == SDL_QUIT ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
+      (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+  if (close) TakeInput({InputEvent::Kind::Close});
+  if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+      event.window.event != SDL_WINDOWEVENT_LEAVE) {
+    TakeWindowEvent(event.window);
+  }
+  return false;
+}
+
 bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      Halt(0);
+      TakeInput({InputEvent::Kind::Close});
+      return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The button-up may never come; no loop may wait for it for ever.
-      Mouse().ReleaseAll();
-      return true;
+      return TakeInput({InputEvent::Kind::FocusLost});
     case SDL_WINDOWEVENT_LEAVE:
       if (window_.CapturesMouse()) return false;
-      Mouse().ReleaseAll();
-      return true;
+      return TakeInput({InputEvent::Kind::FocusLost});
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -180,7 +220,7 @@ bool SdlHost::TakeKeyDown(const SDL_KeyboardEvent& event) {
     return false;
   }
   drop_text_ = !BringsText(event.keysym);
-  return Keys().Push(MapKeyDown(event.keysym));
+  return TakeInput({InputEvent::Kind::Key, MapKeyDown(event.keysym)});
 }
 
 bool SdlHost::TakeText(const char* text) {
@@ -189,7 +229,9 @@ bool SdlHost::TakeText(const char* text) {
     return false;
   }
   const std::string codes = TypedCodes(text);
-  for (const char code : codes) Keys().PushKey(static_cast<uint8_t>(code));
+  for (const char code : codes) {
+    TakeInput({InputEvent::Kind::Key, {KeyCodes::Kind::Plain, static_cast<uint8_t>(code)}});
+  }
   return !codes.empty();
 }
 
@@ -199,15 +241,15 @@ bool SdlHost::TakeButton(const SDL_MouseButtonEvent& event) {
   if (event.button == SDL_BUTTON_RIGHT) button = RightButton;
   if (event.button == SDL_BUTTON_MIDDLE) button = MiddleButton;
   if (button == 0) return false;
-  if (event.type == SDL_MOUSEBUTTONDOWN) {
-    Mouse().Press(button, event.x, event.y);
-  } else {
-    Mouse().Release(button, event.x, event.y);
-  }
-  return true;
+  const auto kind =
+      event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Press : InputEvent::Kind::Release;
+  return TakeInput({kind, {}, event.x, event.y, button});
 }
 
 uint32_t SdlHost::TimeOfDaySeed() {
+  if (playback_ != nullptr) {
+    if (const auto seed = playback_->TakeSeed()) return *seed;
+  }
   return ::TimeOfDaySeed();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/game_clock.h"
 #include "platform/host.h"
+#include "platform/input_timeline.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
@@ -36,12 +37,18 @@ class SdlHost : public Host {
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
+  // Shows a recording instead of taking the player's input (which it ignores, but for the close
+  // button and Esc that end it). The timeline lives as long as the host.
+  void Play(InputTimeline& recording) { playback_ = &recording; }
+
  private:
   void WaitUntil(int64_t deadline_us);
   // Takes every pending desktop event; true when any of them was input for the game.
   bool TakeEvents();
   bool TakeEvent(const SDL_Event& event);
   bool TakeWindowEvent(const SDL_WindowEvent& event);
+  bool TakePlaybackEvent(const SDL_Event& event);
+  void PumpPlayback(bool idle);
   bool TakeKeyDown(const SDL_KeyboardEvent& event);
   bool TakeText(const char* text);
   bool TakeButton(const SDL_MouseButtonEvent& event);
@@ -57,4 +64,6 @@ class SdlHost : public Host {
   bool video_started_ = false;
   bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
   IdleWait idle_wait_;
+  InputTimeline* playback_ = nullptr;
+  int64_t play_us_ = 0;  // the game clock while a recording is shown
 };

@@ -26,6 +26,8 @@ void corvane_speaker_open(double latency_ms, double ramp_ms, double rest_ms, dou
 void corvane_speaker_change(double at_ms, int hz);
 
 void corvane_console_write(const char* text, std::size_t length);
+// The run's recording, `length` bytes of text, for the page to offer as a file.
+void corvane_recording_ready(const char* text, std::size_t length);
 // The run is over with `code`: the page says so and offers to start again.
 void corvane_game_ended(int code);
 }

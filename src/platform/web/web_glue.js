@@ -169,6 +169,12 @@ mergeInto(LibraryManager.library, {
     Corvane.notify('corvane-console', UTF8ToString(text, length));
   },
 
+  corvane_recording_ready__deps: ['$Corvane'],
+  corvane_recording_ready: function(text, length) {
+    var file = new Blob([HEAPU8.slice(text, text + length)], {type: 'text/plain'});
+    Corvane.notify('corvane-recording', URL.createObjectURL(file));
+  },
+
   corvane_game_ended__deps: ['$Corvane'],
   corvane_game_ended: function(code) {
     Corvane.notify('corvane-ended', code);

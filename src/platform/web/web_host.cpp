@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/web/web_glue.h"
 #include "platform/web_keys/web_key_map.h"
@@ -155,7 +156,7 @@ EM_BOOL WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self
                               event->altKey != 0, event->shiftKey != 0, event->metaKey != 0};
   const KeyCodes codes = MapKeyEvent(fields);
   if (codes.kind == KeyCodes::Kind::Nothing) return EM_FALSE;
-  Keys().Push(codes);  // a full buffer drops the key, as the PC's does
+  TakeInput({InputEvent::Kind::Key, codes});  // a full buffer drops the key, as the PC's does
   Self(self).InputArrived();
   return ClaimedFromBrowser(fields, codes) ? EM_TRUE : EM_FALSE;
 }
@@ -166,7 +167,7 @@ EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self)
   int x = 0, y = 0;
   if (button == 0 || !host.CanvasPoint(event->clientX, event->clientY, x, y)) return EM_FALSE;
   host.held_buttons_ |= button;
-  Mouse().Press(button, x, y);
+  TakeInput({InputEvent::Kind::Press, {}, x, y, button});
   host.InputArrived();
   return EM_TRUE;  // no text selection, no drag of the picture
 }
@@ -179,7 +180,7 @@ EM_BOOL WebHost::OnMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
   int x = 0, y = 0;
   host.CanvasPoint(event->clientX, event->clientY, x, y);
   host.held_buttons_ &= static_cast<uint16_t>(~button);
-  Mouse().Release(button, x, y);
+  TakeInput({InputEvent::Kind::Release, {}, x, y, button});
   host.InputArrived();
   return EM_FALSE;
 }
@@ -191,7 +192,7 @@ EM_BOOL WebHost::OnMouseMove(int, const EmscriptenMouseEvent* event, void* self)
   if (!host.CanvasPoint(event->clientX, event->clientY, x, y) && host.held_buttons_ == 0) {
     return EM_FALSE;
   }
-  Mouse().Move(x, y);
+  TakeInput({InputEvent::Kind::Move, {}, x, y});
   host.InputArrived();
   return EM_FALSE;
 }
@@ -201,7 +202,7 @@ EM_BOOL WebHost::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   WebHost& host = Self(self);
   if (host.held_buttons_ == 0) return EM_FALSE;
   host.held_buttons_ = 0;
-  Mouse().ReleaseAll();
+  TakeInput({InputEvent::Kind::FocusLost});
   host.InputArrived();
   return EM_FALSE;
 }

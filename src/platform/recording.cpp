@@ -1,0 +1,132 @@
+#include "platform/recording.h"
+
+#include <vector>
+
+#include "platform/host.h"
+
+namespace {
+
+struct Recorder {
+  std::FILE* file = nullptr;
+  std::vector<InputEvent> pending;
+};
+
+// What the platform last read of the clock, how many times, and where it should stand now.
+struct Readings {
+  int64_t last_us = 0;
+  int reads = 0;
+  int64_t expected_us = 0;
+};
+
+Readings& Read() {
+  static Readings readings;
+  return readings;
+}
+
+Recorder& State() {
+  static Recorder recorder;
+  return recorder;
+}
+
+void WriteLine(const std::string& line) {
+  std::FILE* file = State().file;
+  std::fputs(line.c_str(), file);
+  std::fputc('\n', file);
+}
+
+std::string At(int64_t us) {
+  return "at " + FormatScriptTime(us) + " ";
+}
+
+std::string Point(const InputEvent& event) {
+  return std::to_string(event.x) + " " + std::to_string(event.y);
+}
+
+// One input as a script line's words after "at T".
+std::string FormatInput(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+      return (event.key.kind == KeyCodes::Kind::Extended ? "ext " : "key ") +
+             std::to_string(event.key.code);
+    case InputEvent::Kind::Move:
+      return "move " + Point(event);
+    case InputEvent::Kind::Press:
+      return "press " + Point(event) + " " + std::to_string(event.button);
+    case InputEvent::Kind::Release:
+      return "release " + Point(event) + " " + std::to_string(event.button);
+    case InputEvent::Kind::FocusLost:
+      return "focuslost";
+    case InputEvent::Kind::Close:
+      return "close";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string RecordingHeader() {
+  return "recording " + std::to_string(RecordingFormat) + " corvane " CORVANE_VERSION;
+}
+
+std::string FormatScriptTime(int64_t us) {
+  std::string text = std::to_string(us / 1000);
+  const int64_t rest = us % 1000;
+  if (rest != 0) {
+    const std::string digits = std::to_string(1000 + rest);
+    text += "." + digits.substr(1);
+  }
+  return text;
+}
+
+void RecordTo(std::FILE* file) {
+  State() = Recorder{file, {}};
+  Read() = Readings{};  // a run's clock starts at 0
+  if (file == nullptr) return;
+  WriteLine(RecordingHeader());
+  std::fflush(file);
+}
+
+bool Recording() {
+  return State().file != nullptr;
+}
+
+int64_t ReadClock(bool may_move) {
+  Readings& r = Read();
+  const int64_t now = CurrentHost().Clock();
+  const int reading = r.expected_us == r.last_us ? r.reads : 0;
+  if (now != r.expected_us && !may_move && Recording()) {
+    WriteLine(At(r.expected_us) + "jump " + FormatScriptTime(now) + " " + std::to_string(reading));
+    std::fflush(State().file);
+  }
+  r.reads = now == r.expected_us ? reading + 1 : 1;
+  r.last_us = r.expected_us = now;
+  return now;
+}
+
+void ExpectClock(int64_t us) {
+  Read().expected_us = us;
+}
+
+void RecordInput(const InputEvent& event) {
+  if (Recording()) State().pending.push_back(event);
+}
+
+void RecordTaken(int64_t now_us) {
+  Recorder& recorder = State();
+  if (recorder.pending.empty()) return;
+  for (const InputEvent& event : recorder.pending) WriteLine(At(now_us) + FormatInput(event));
+  recorder.pending.clear();
+  std::fflush(recorder.file);
+}
+
+void RecordSeed(int64_t now_us, uint32_t seed) {
+  if (!Recording()) return;
+  WriteLine(At(now_us) + "seed " + std::to_string(seed));
+  std::fflush(State().file);
+}
+
+void RecordClockJump(int64_t at_us, int64_t to_us) {
+  if (!Recording()) return;
+  WriteLine(At(at_us) + "clock " + FormatScriptTime(to_us));
+  std::fflush(State().file);
+}

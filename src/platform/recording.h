@@ -1,0 +1,38 @@
+// A recording: the run as it is played, written as it goes in the replay script's format (see
+// docs/recording-format.md). Inputs are stamped with the game clock at which the game got them
+// back from the host, the seeds Randomize took are kept, and so is every jump of the clock that
+// the game's own delays do not explain. Each line is flushed as it is written, so a run ended by
+// the close button, a signal or a fault leaves a whole file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/input.h"
+
+inline constexpr int RecordingFormat = 1;
+
+// The first line of every recording: the format and the game's version.
+std::string RecordingHeader();
+// Times in the script: whole milliseconds, with microseconds after a point when there are any.
+std::string FormatScriptTime(int64_t us);
+
+// From now on the run is written to `file`, which stays open until the program ends; nullptr
+// stops the recording.
+void RecordTo(std::FILE* file);
+bool Recording();
+
+// The game clock as the platform reads it. Every reading goes through here, so that a recording
+// keeps each jump a real host's clock makes when it catches up with real time (as a "jump" line:
+// the how-manieth reading at which time, and where it found the clock). `may_move` when the clock
+// may have moved on by itself since: after a wait for input, which a replay makes the same way.
+int64_t ReadClock(bool may_move = false);
+// A Delay moved the clock on to this.
+void ExpectClock(int64_t us);
+
+// The platform's hooks.
+void RecordInput(const InputEvent& event);  // waits for its stamp
+void RecordTaken(int64_t now_us);           // the inputs since the last stamp reach the game now
+void RecordSeed(int64_t now_us, uint32_t seed);
+void RecordClockJump(int64_t at_us, int64_t to_us);

@@ -1,0 +1,128 @@
+"""Recordings of the real program: --play shows a recording in the window at its own pace; a run
+ended by the close button or a signal leaves a whole recording; bad flags, paths and files are
+refused with exit code 2 before any window opens. (test_desktop_screens replays a whole recorded
+run.)"""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import unittest
+
+import numpy as np
+
+import desktop
+from desktop import replay_recording, rest, without_arrow
+from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
+
+BINARY = os.environ["CORVANE_BINARY"]
+REPLAY = os.environ["CORVANE_REPLAY"]
+
+
+def close_button(game):
+    desktop.close_window(game.x, game.window)
+
+
+def quit_signal(game):
+    game.process.send_signal(signal.SIGTERM)
+
+
+class EndedRecording(unittest.TestCase):
+    def test_a_run_ended_from_outside_leaves_a_whole_recording(self):
+        for how in (close_button, quit_signal):
+            with self.subTest(how=how.__name__), tempfile.TemporaryDirectory() as folder:
+                recording = os.path.join(folder, "run.txt")
+                _, game = desktop.start_game(self, BINARY, args=["--record", recording])
+                game.move(*POINTER_ASIDE)
+                game.wait_for(title_box_shown, what="the title box")
+                game.key("space")
+                game.wait_for(main_screen_shown, what="the main screen")
+                how(game)
+                self.assertEqual(game.wait_exit(), 0)
+                with open(recording) as f:
+                    lines = f.read().splitlines()
+                self.assertRegex(lines[-1], r"^at [0-9.]+ close$")
+                self.assertTrue(any(re.match(r"^at [0-9.]+ key 32$", line) for line in lines))
+                _, _, said = replay_recording(REPLAY, recording, folder)
+                self.assertRegex(said, r"the game ended with exit code 0")
+
+
+class PlayedRecording(unittest.TestCase):
+    RECORDING = ("recording 1 corvane 3.0.0\nat 40 move 636 476\nat 700 key 32\n"
+                 "at 700 seed 3372889313\nat 2500.250 key 49\nat 3000 key 50\n")
+
+    def test_play_shows_the_run_and_only_esc_or_the_close_button_ends_it(self):
+        for end in ("Escape", "close button"):
+            with self.subTest(end=end), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "run.txt")
+                with open(path, "w") as f:
+                    f.write(self.RECORDING)
+                frames, _, _ = replay_recording(REPLAY, path, folder)
+                _, game = desktop.start_game(self, BINARY, args=["--play", path])
+                last = frames[-1]
+                shown = rest(game, lambda s: np.array_equal(without_arrow(s), last),
+                             "the recording's last screen")
+                self.assertTrue(np.array_equal(shown, last))
+                # The player's own keys are not the game's: a bet of 100 changes nothing.
+                game.key("3")
+                self.assertTrue(np.array_equal(rest(game, main_screen_shown, "the screen"), last))
+                if end == "Escape":
+                    game.key("Escape")
+                else:
+                    close_button(game)
+                self.assertEqual(game.wait_exit(), 0)
+
+
+DAMAGED = [
+    ("cut short", "recording 1 corvane 3.0.0\nat 700 key 32\nat 9", "line 3: the line is cut short"),
+    ("another format", "recording 7 corvane 9.0.0\nat 700 key 32\n",
+     "line 1: a recording in format 7; this version of the game reads format 1 only"),
+    ("foreign", "\x89PNG\r\n\x1a\n", "line 1: a line begins with"),
+    ("damaged", "recording 1 corvane 3.0.0\nat 700 key 32\nat 800 kee 1\n",
+     "line 3: cannot read \"kee\""),
+]
+
+
+class RefusedStart(unittest.TestCase):
+    """Without a display: a program that got as far as its window would say it cannot open one."""
+
+    def run_program(self, *args):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        done = subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=60)
+        self.assertNotIn("window", done.stderr)
+        return done
+
+    def test_bad_flags_and_an_unwritable_path(self):
+        cases = [
+            (["--bogus"], "usage: corvane [--record FILE | --play FILE]"),
+            (["--record"], "usage: corvane"),
+            (["--play", "a", "b"], "usage: corvane"),
+            (["--record", "/nonexistent/folder/run.txt"],
+             "corvane: cannot write the recording /nonexistent/folder/run.txt: "
+             "No such file or directory"),
+            (["--play", "/nonexistent/run.txt"], "corvane: cannot read /nonexistent/run.txt"),
+        ]
+        for args, said in cases:
+            with self.subTest(args=args):
+                done = self.run_program(BINARY, *args)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(said, done.stderr)
+
+    def test_damaged_recordings_are_refused_by_line_and_draw_nothing(self):
+        for what, text, said in DAMAGED:
+            with self.subTest(what=what), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "run.txt")
+                with open(path, "w", newline="") as f:
+                    f.write(text)
+                out = os.path.join(folder, "out")
+                os.mkdir(out)
+                for program in ([BINARY, "--play"], [REPLAY, path]):
+                    done = self.run_program(*program, path if program[0] == BINARY else out)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertIn(f"{path}: {said}", done.stderr)
+                self.assertEqual(os.listdir(out), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
