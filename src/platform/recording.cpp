@@ -69,11 +69,12 @@ std::string RecordingHeader() {
 }
 
 std::string FormatScriptTime(int64_t us) {
-  std::string text = std::to_string(us / 1000);
-  const int64_t rest = us % 1000;
-  if (rest != 0) {
-    const std::string digits = std::to_string(1000 + rest);
-    text += "." + digits.substr(1);
+  char text[32];
+  const long long ms = us / 1000, rest = us % 1000;
+  if (rest == 0) {
+    std::snprintf(text, sizeof text, "%lld", ms);
+  } else {
+    std::snprintf(text, sizeof text, "%lld.%03lld", ms, rest);
   }
   return text;
 }
