@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -16,6 +17,11 @@ constexpr int PreferredBufferSamples = 480;
 // Beyond one buffer, the margin by which the game stamps a change before its samples are due.
 constexpr int64_t MarginUs = 25000;
 constexpr int RestRetryMs = 250;
+// How long Close waits for an audio thread held on the lock to get through it.
+constexpr auto ReleaseWait = std::chrono::milliseconds(500);
+// A device that has asked for no samples this long, buffers of 10 ms, is gone (PipeWire's
+// driver says nothing when its server stops).
+constexpr auto StallLimit = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -55,12 +61,13 @@ void SpeakerOutput::Open() {
   }
   const int64_t buffer_us = int64_t{obtained.samples} * 1000000 / obtained.freq;
   stream_.emplace(obtained.freq, buffer_us + MarginUs);
+  last_render_at_ = std::chrono::steady_clock::now();
   SDL_PauseAudioDevice(device_, 0);
 }
 
 void SpeakerOutput::Close() {
   if (device_ == 0) return;
-  if (held_) SDL_UnlockAudioDevice(device_);
+  if (held_) Release();
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
@@ -80,10 +87,46 @@ int SpeakerOutput::Rest() {
   return -1;
 }
 
-void SpeakerOutput::Wake() {
-  if (!held_ || Speaker().Current() == 0) return;
+// SDL frees the lock when it closes the device, and PipeWire's own audio thread, waiting on it,
+// would then wait for ever: the held thread renders once more, and no later one takes the lock.
+void SpeakerOutput::Release() {
+  const unsigned before = renders_.load();
   SDL_UnlockAudioDevice(device_);
   held_ = false;
+  const auto deadline = std::chrono::steady_clock::now() + ReleaseWait;
+  while (renders_.load() == before && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  SDL_PauseAudioDevice(device_, 1);
+}
+
+void SpeakerOutput::Lost(SDL_AudioDeviceID device) {
+  if (device == 0 || device != device_) return;
+  std::fprintf(stderr, "corvane: sound lost: the sound device went away; playing on silent\n");
+  Close();
+}
+
+void SpeakerOutput::Wake() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!held_) {
+    WatchRenders(now);
+    return;
+  }
+  if (Speaker().Current() == 0) return;
+  SDL_UnlockAudioDevice(device_);
+  held_ = false;
+  last_render_at_ = now;
+}
+
+void SpeakerOutput::WatchRenders(std::chrono::steady_clock::time_point now) {
+  const unsigned renders = renders_.load();
+  if (renders != last_renders_) {
+    last_renders_ = renders;
+    last_render_at_ = now;
+  } else if (now - last_render_at_ > StallLimit) {
+    Lost(device_);
+  }
 }
 
 void SpeakerOutput::StopForExit() {
@@ -95,6 +138,7 @@ void SpeakerOutput::StopForExit() {
 // On SDL's audio thread.
 void SpeakerOutput::Render(void* self, Uint8* stream, int length) {
   auto& output = *static_cast<SpeakerOutput*>(self);
+  ++output.renders_;
   const std::span<int16_t> samples(reinterpret_cast<int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(int16_t));
   output.stream_->Fill(Speaker(), output.clock_.RealUs(), samples);
