@@ -198,6 +198,14 @@ class Game:
         self.stderr.close()
 
 
+def wait_until(condition, what, timeout):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
 def start_game(test, binary, **options):
     """A private X server and the game in it, both ended when the test case is done."""
     xserver = XServer()

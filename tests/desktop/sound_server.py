@@ -8,22 +8,19 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import wave
 
 import numpy as np
+
+import desktop
 
 SINK = "corvane-sink"
 RATE = 48000
 START_S = 60.0
 
 
-def wait_until(condition, what, timeout=START_S):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.1)
+def wait_until(condition, what):
+    desktop.wait_until(condition, what, START_S)
 
 
 class PipeWire:

@@ -7,7 +7,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
 import numpy as np
 from PIL import Image
@@ -27,12 +26,8 @@ panel-position=none
 START_S = 60.0
 
 
-def wait_until(condition, what, timeout=START_S):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.1)
+def wait_until(condition, what):
+    desktop.wait_until(condition, what, START_S)
 
 
 class Weston:
