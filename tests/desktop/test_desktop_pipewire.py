@@ -6,10 +6,12 @@ import os
 import time
 import unittest
 
+import numpy as np
+
 import desktop
 import sound_server
-import test_desktop_full_run
-from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
+from test_desktop_full_run import PULL_SECONDS
+from test_desktop_play import MESSAGE, POINTER_ASIDE, main_screen_shown, title_box_shown
 from test_desktop_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
 
 BINARY = os.environ["CORVANE_BINARY"]
@@ -24,12 +26,20 @@ def start(test, server, xserver):
     game = desktop.Game(BINARY, xserver, audio=test.driver,
                         extra_env={"XDG_RUNTIME_DIR": server.runtime})
     test.addCleanup(game.kill)
-    test.game = game
     game.move(*POINTER_ASIDE)
     game.wait_for(title_box_shown, what="the title box")
     game.key("space")
     game.wait_for(main_screen_shown, what="the main screen")
     return game
+
+
+def pull(game, after_keys=lambda: None):
+    """A bet of one coin and a pull, until the win message."""
+    before = game.screen()[MESSAGE]
+    game.key("1", "space")
+    after_keys()
+    time.sleep(PULL_SECONDS + 0.5)
+    game.wait_for(lambda s: not np.array_equal(s[MESSAGE], before), what="the win message")
 
 
 class ThroughTheServer(unittest.TestCase):
@@ -47,8 +57,7 @@ class ThroughTheServer(unittest.TestCase):
         def body(server, xserver):
             server.record()
             game = start(self, server, xserver)
-            game.key("1", "space")
-            test_desktop_full_run.FullRun.wait_pull(self)
+            pull(game)
             game.key("Escape", "y", "space")
             self.assertEqual(game.wait_exit(timeout=30), 0)
             ticks = [tones[0] for _, _, tones in measure(server.samples())
@@ -68,10 +77,8 @@ class ThroughTheServer(unittest.TestCase):
     def test_the_server_stopped_mid_spin_leaves_the_game_silent_and_running(self):
         def body(server, xserver):
             game = start(self, server, xserver)
-            game.key("1", "space")
-            time.sleep(1.0)  # a few ticks into the pull
-            server.stop_server()
-            test_desktop_full_run.FullRun.wait_pull(self)
+            # Stopped a few ticks into the pull.
+            pull(game, after_keys=lambda: (time.sleep(1.0), server.stop_server()))
             desktop.close_window(xserver, game.window)
             self.assertEqual(game.wait_exit(timeout=30), 0)
             _, errors = game.output()
