@@ -18,7 +18,7 @@ BINARY = os.environ["CORVANE_BINARY"]
 # Through a server a tone may start a few milliseconds late when the machine is busy (4.4 ms
 # measured with six desktop tests at once): the game's stamp can come after the server has taken
 # the samples it was meant for. Lengths stay exact, a tone is never cut.
-PAUSE_SLACK_MS = 10.0
+PAUSE_SLACK_MS = 1.0
 DRIVERS = [("pipewire", False), ("pulseaudio", True)]  # (SDL's driver, PipeWire's pulse server)
 
 

@@ -1,8 +1,10 @@
 #include "platform/sdl/speaker_output.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/platform.h"
@@ -11,17 +13,29 @@
 namespace {
 
 constexpr int PreferredRate = 48000;
-// 10 ms exactly: a device that paces itself in whole milliseconds (SDL's disk writer) then keeps
-// to real time instead of running ahead of it.
-constexpr int PreferredBufferSamples = 480;
+// SDL's disk and dummy writers pace themselves in whole milliseconds: 10 ms exactly keeps them to
+// real time instead of running ahead of it.
+constexpr Uint16 SelfPacedBufferSamples = 480;
+// A sound server's own period (PipeWire's default quantum, 21 ms). A smaller buffer would drive
+// the server's whole graph at a period of its own, 5 ms for 480 samples, and SDL's audio thread,
+// which has no real-time priority, misses such a period on a busy machine: the server then plays
+// a period of silence into a tone, or through its PulseAudio server drops one.
+constexpr Uint16 ServerBufferSamples = 1024;
+// SDL asks PulseAudio to keep no more than one buffer queued, so the server's queue runs dry
+// before each refill; this much keeps a refill in time (the environment's own value still wins).
+constexpr const char* PulseLatencyMs = "100";
 // Beyond one buffer, the margin by which the game stamps a change before its samples are due.
 constexpr int64_t MarginUs = 25000;
 constexpr int RestRetryMs = 250;
 // How long Close waits for an audio thread held on the lock to get through it.
 constexpr auto ReleaseWait = std::chrono::milliseconds(500);
-// A device that has asked for no samples this long, buffers of 10 ms, is gone (PipeWire's
+// A device that has asked for no samples this long, many buffers, is gone (PipeWire's
 // driver says nothing when its server stops).
 constexpr auto StallLimit = std::chrono::seconds(2);
+
+Uint16 BufferSamples(std::string_view driver) {
+  return driver == "disk" || driver == "dummy" ? SelfPacedBufferSamples : ServerBufferSamples;
+}
 
 }  // namespace
 
@@ -35,16 +49,17 @@ void SpeakerOutput::Open() {
   wanted.freq = PreferredRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = PreferredBufferSamples;
   wanted.callback = &SpeakerOutput::Render;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   std::string error;
   {
     QuietStderr quiet;
+    setenv("PULSE_LATENCY_MSEC", PulseLatencyMs, 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
     } else {
+      wanted.samples = BufferSamples(SDL_GetCurrentAudioDriver());
       // The buffer size stays ours (SDL re-blocks for the device): letting SDL change it hands
       // the dummy driver's callback more bytes than its buffer holds.
       device_ =
