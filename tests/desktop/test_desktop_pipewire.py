@@ -15,10 +15,6 @@ from test_desktop_play import MESSAGE, POINTER_ASIDE, main_screen_shown, title_b
 from test_desktop_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
 
 BINARY = os.environ["CORVANE_BINARY"]
-# Through a server a tone may start a few milliseconds late when the machine is busy (4.4 ms
-# measured with six desktop tests at once): the game's stamp can come after the server has taken
-# the samples it was meant for. Lengths stay exact, a tone is never cut.
-PAUSE_SLACK_MS = 1.0
 DRIVERS = [("pipewire", False), ("pulseaudio", True)]  # (SDL's driver, PipeWire's pulse server)
 
 
@@ -71,7 +67,7 @@ class ThroughTheServer(unittest.TestCase):
             pauses = [(after.onset - before.offset) / MS for before, after in zip(ticks, ticks[1:])]
             print(f"{self.driver}: pauses (ms) {' '.join(f'{p:.3f}' for p in pauses)}")
             for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS), 1):
-                self.assertAlmostEqual(pause, wanted, delta=PAUSE_SLACK_MS, msg=f"pause {number}")
+                self.assertAlmostEqual(pause, wanted, delta=1.0, msg=f"pause {number}")
         self.run_with_each_driver(body)
 
     def test_the_server_stopped_mid_spin_leaves_the_game_silent_and_running(self):
