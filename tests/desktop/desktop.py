@@ -71,19 +71,22 @@ class Game:
     def __init__(self, binary, xserver, audio="dummy", extra_env=None, descriptors=None, args=()):
         """`descriptors`, when given, runs in the child before the program starts: to close or
         redirect its standard descriptors. `args` are the program's arguments."""
-        self.x = xserver
         env = dict(xserver.env, SDL_AUDIODRIVER=audio)
         env.update(extra_env or {})
-        self.stdout = tempfile.TemporaryFile()
-        self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary, *args], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.stdout, stderr=self.stderr,
-                                        preexec_fn=descriptors)
+        self.start(binary, xserver, env, descriptors, args)
         try:
             self.window = self.find_window()
         except BaseException:
             self.kill()
             raise
+
+    def start(self, binary, xserver, env, descriptors=None, args=()):
+        self.x = xserver
+        self.stdout = tempfile.TemporaryFile()
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary, *args], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.stdout, stderr=self.stderr,
+                                        preexec_fn=descriptors)
 
     def find_window(self, timeout=WINDOW_TIMEOUT_S):
         """Its own window: a game that did not end may still have one in the same X server."""
@@ -193,6 +196,14 @@ class Game:
             self.process.wait()
         self.stdout.close()
         self.stderr.close()
+
+
+def wait_until(condition, what, timeout):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.1)
 
 
 def start_game(test, binary, **options):

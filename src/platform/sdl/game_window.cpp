@@ -52,7 +52,8 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::Open(std::string& why) {
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth, ScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                             ScreenWidth, ScreenHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

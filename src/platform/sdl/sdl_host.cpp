@@ -166,6 +166,9 @@ bool SdlHost::TakeEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return TakeButton(event.button);
+    case SDL_AUDIODEVICEREMOVED:
+      if (event.adevice.iscapture == 0) speaker_.Lost(event.adevice.which);
+      return false;
     default:
       return false;
   }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 
 #include "platform/game_clock.h"
@@ -28,12 +30,20 @@ class SpeakerOutput {
   // Before an exit from wherever the program stands: the audio thread waits out the buffer it is
   // rendering and then renders no more, so the exit handlers free nothing it still reads.
   void StopForExit();
+  // SDL says a device went away (the sound server stopped): if it is ours, the game goes on silent.
+  void Lost(SDL_AudioDeviceID device);
 
  private:
   static void Render(void* self, Uint8* stream, int length);
+  void Release();
+  // Between waits: a device that no longer asks for samples is lost.
+  void WatchRenders(std::chrono::steady_clock::time_point now);
 
   const GameClock& clock_;
   SDL_AudioDeviceID device_ = 0;
   bool held_ = false;
   std::optional<SpeakerStream> stream_;
+  std::atomic<unsigned> renders_ = 0;
+  unsigned last_renders_ = 0;
+  std::chrono::steady_clock::time_point last_render_at_;
 };

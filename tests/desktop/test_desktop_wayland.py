@@ -1,0 +1,73 @@
+"""The real program on a Wayland desktop (weston), as a player there meets it: whole runs by keys and
+by clicks on Wayland itself and through weston's X server, the frame's close button, and the
+picture at whole scales of the output, drawn in the output's own pixels."""
+
+import os
+import time
+import unittest
+
+import numpy as np
+
+import desktop
+import test_desktop_full_run
+import test_desktop_play
+import wayland
+from test_desktop_play import MAIN_SCRIPT, POINTER_ASIDE, main_screen_shown, title_box_shown
+
+BINARY = os.environ["CORVANE_BINARY"]
+REPLAY = os.environ["CORVANE_REPLAY"]
+# The close button of the frame that libdecor's cairo plugin draws: its centre, from the window's
+# top right corner (the title bar lies above the window).
+CLOSE_BUTTON = (-17, -12)
+
+
+class WaylandFullRun(test_desktop_full_run.FullRun):
+    def setUp(self):
+        self.x, self.game = wayland.start_game(self, BINARY)
+
+
+class XWaylandFullRun(test_desktop_full_run.FullRun):
+    def setUp(self):
+        self.x, self.game = wayland.start_game(self, BINARY, xwayland=True)
+
+
+class WaylandWindow(unittest.TestCase):
+    def test_the_frames_close_button_ends_the_run_with_code_zero(self):
+        for screen, keys, shown in [("title box", [], title_box_shown),
+                                    ("main screen", ["space"], main_screen_shown)]:
+            with self.subTest(screen=screen):
+                weston, game = wayland.start_game(self, BINARY)
+                game.wait_for(title_box_shown, what="the title box")
+                for key in keys:
+                    game.key(key)
+                game.wait_for(shown, what=f"the {screen}")
+                x, y, width, _ = game.geometry()
+                weston.run("xdotool", "mousemove", str(x + width + CLOSE_BUTTON[0]),
+                           str(y + CLOSE_BUTTON[1]), "click", "1")
+                self.assertEqual(game.wait_exit(timeout=30), 0)
+                self.assertEqual(game.output(), ("", ""))
+
+    def test_the_picture_is_drawn_whole_in_the_outputs_pixels(self):
+        expected = desktop.replay(REPLAY, MAIN_SCRIPT, ["main.png"])["main.png"]
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                _, game = wayland.start_game(self, BINARY, scale=scale)
+                game.move(*POINTER_ASIDE)
+                game.wait_for(title_box_shown, what="the title box")
+                game.key("space")
+                game.wait_for(main_screen_shown, what="the main screen")
+                time.sleep(0.3)
+                pixels = game.raw_screen()
+                self.assertEqual(pixels.shape, (desktop.HEIGHT * scale, desktop.WIDTH * scale, 3))
+                # Every game pixel a block of scale x scale output pixels of one of its colours:
+                # nothing blended, nothing blurred up from a smaller picture.
+                blocks = pixels.reshape(desktop.HEIGHT, scale, desktop.WIDTH, scale, 3)
+                uneven = (blocks != blocks[:, :1, :, :1]).any(axis=(1, 3, 4))
+                self.assertEqual(int(uneven.sum()), 0, f"blended at {np.argwhere(uneven)[:10]}")
+                screen = desktop.to_indices(np.ascontiguousarray(blocks[:, 0, :, 0]))
+                self.assertFalse((screen < 0).any(), "colours the game does not have")
+                test_desktop_play.DesktopPlay.assertScreenMatches(self, screen, expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
