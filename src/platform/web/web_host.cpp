@@ -166,6 +166,7 @@ EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self)
   const uint16_t button = ButtonOf(event->button);
   int x = 0, y = 0;
   if (button == 0 || !host.CanvasPoint(event->clientX, event->clientY, x, y)) return EM_FALSE;
+  host.screen_.PointerArrived();
   host.held_buttons_ |= button;
   TakeInput({InputEvent::Kind::Press, {}, x, y, button});
   host.InputArrived();
@@ -192,6 +193,7 @@ EM_BOOL WebHost::OnMouseMove(int, const EmscriptenMouseEvent* event, void* self)
   if (!host.CanvasPoint(event->clientX, event->clientY, x, y) && host.held_buttons_ == 0) {
     return EM_FALSE;
   }
+  host.screen_.PointerArrived();
   TakeInput({InputEvent::Kind::Move, {}, x, y});
   host.InputArrived();
   return EM_FALSE;
