@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     Corvane.context = context;
     Corvane.image =
         new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    Corvane.notify('corvane-started', null);
     return 1;
   },
 
@@ -92,7 +93,8 @@ mergeInto(LibraryManager.library, {
       ramp: rampMs / 1000,
       rest: restMs,
       level: level,
-      muted: false,
+      // The page's mute button: no tone is handed on meanwhile.
+      muted: !!(window.corvanePage && corvanePage.muted()),
       // Page time (ms) and audio time (s) of one instant: the map from game times to audio times,
       // and how far ahead of its stamp a change sounds on it.
       anchorPage: 0,
@@ -132,6 +134,15 @@ mergeInto(LibraryManager.library, {
       });
     };
     inputs.forEach(function(name) { window.addEventListener(name, start, true); });
+    window.addEventListener('corvane-mute', function(e) {
+      speaker.muted = e.detail;
+      if (!speaker.muted || !speaker.context) return;
+      var gain = speaker.gain.gain;
+      gain.cancelScheduledValues(0);
+      gain.setValueAtTime(0, speaker.context.currentTime);
+      speaker.hz = 0;
+      speaker.context.suspend();
+    });
   },
 
   // One change of the tone timeline: from page time `atMs` (ms, performance.now()'s clock) the
@@ -143,7 +154,7 @@ mergeInto(LibraryManager.library, {
   corvane_speaker_change__deps: ['$Corvane'],
   corvane_speaker_change: function(atMs, hz) {
     var s = Corvane.speaker;
-    if (!s || !s.context) return;
+    if (!s || !s.context || s.muted) return;
     var context = s.context;
     var now = context.currentTime;
     var page = performance.now();
@@ -175,12 +186,17 @@ mergeInto(LibraryManager.library, {
     // A silent speaker lets the audio device rest (an idle page then costs nothing); the next tone
     // wakes it.
     clearTimeout(s.restTimer);
-    if (context.state === 'suspended' && !s.muted) context.resume();
+    if (context.state === 'suspended') context.resume();
     if (hz === 0) {
       s.restTimer = setTimeout(function() {
         if (s.hz === 0) context.suspend();
       }, (at - now) * 1000 + s.rest);
     }
+  },
+
+  corvane_text_drawn__deps: ['$Corvane'],
+  corvane_text_drawn: function(x, y, text, length) {
+    Corvane.notify('corvane-text', {x: x, y: y, text: UTF8ToString(text, length)});
   },
 
   corvane_console_write__deps: ['$Corvane'],

@@ -107,6 +107,9 @@ bool WebHost::OpenScreen(std::string& why) {
   if (!screen_.Open(why)) return false;
   speaker_.Open();
   Listen(true);
+  ListenToText([](int x, int y, std::string_view text) {
+    corvane_text_drawn(x, y, text.data(), text.size());
+  });
   return true;
 }
 
@@ -115,6 +118,7 @@ void WebHost::ReportNoScreen(std::string_view why) {
 }
 
 void WebHost::CloseScreen() {
+  ListenToText(nullptr);
   Listen(false);
   screen_.Close();
 }
