@@ -38,7 +38,7 @@ var corvanePage = (function() {
     canvas.style.height = shownHeight + 'px';
     canvas.classList.toggle('sharp', scale >= 2 || scale === Math.floor(scale));
     var side = (width - shownWidth) / 2, top = (height - shownHeight) / 2;
-    panel.classList.remove('folded', 'open');
+    panel.classList.remove('folded', 'open', 'over');
     panel.classList.toggle('side', side >= SIDE_WIDTH);
     panel.style.width = (side >= SIDE_WIDTH ? side : width) + 'px';
     panel.style.height = (side >= SIDE_WIDTH ? height : Math.max(top, 0)) + 'px';
@@ -48,6 +48,7 @@ var corvanePage = (function() {
       panel.classList.remove('side');
       panel.style.width = panel.style.height = '';
     }
+    panel.classList.toggle('over', panel.offsetWidth > side && panel.offsetHeight > top);
     keys.setAttribute('aria-expanded', 'false');
   }
 
@@ -177,9 +178,10 @@ var corvanePage = (function() {
   }, 8000);
   window.addEventListener('corvane-started', function() { clearTimeout(slow); });
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js');
-  }
+  // Once the game runs, so that keeping its files for offline play never delays the first picture.
+  window.addEventListener('corvane-started', function() {
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+  });
 
   return {failed: failed, muted: function() { return muted; }};
 })();

@@ -235,8 +235,10 @@ describe('the browser version', { timeout: 240000 }, () => {
     const again = game.page.locator('#again');
     await again.waitFor({ state: 'visible', timeout: 10000 });
     assert.match(await game.page.locator('#status').innerText(), /The game has ended\./);
-    const screen = await game.screen();
-    assert.ok(screen.indices.every((value) => value === 0), 'the canvas is black');
+    // The canvas itself: the line that says so may lie over the picture.
+    assert.ok(await game.canvas.evaluate((canvas) => canvas.getContext('2d')
+        .getImageData(0, 0, canvas.width, canvas.height).data
+        .every((value, i) => value === (i % 4 === 3 ? 255 : 0))), 'the canvas is black');
     assert.deepEqual(game.errors, []);
     audioCalls = await game.page.evaluate(() => window.recordedAudioCalls);
     recording = await saveRecording();

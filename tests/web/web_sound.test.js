@@ -86,4 +86,26 @@ describe('the browser version\'s speaker', { timeout: 240000 }, () => {
                 `after ${r.silence} s silent the chirp is scheduled ${r.aheadMs.toFixed(1)} ms ahead`);
     }
   });
+
+  it('plays no tone while muted, and plays again once the sound is back on', async () => {
+    const calls = () => game.page.evaluate(() => window.recordedAudioCalls.length);
+    const purse = async () => (await game.spoken()).filter((w) => w.startsWith('You have ')).pop();
+    for (const muted of [true, false]) {
+      await game.page.click('#mute');
+      assert.equal(await game.page.getAttribute('#mute', 'aria-pressed'), String(muted));
+      const before = await calls();
+      const told = await purse();
+      if (muted) {
+        await game.key('1');
+        // The bet is made (its purse told) with no tone scheduled.
+        await game.page.waitForFunction((told) => [...document.querySelectorAll('#spoken p')]
+            .filter((p) => p.textContent.startsWith('You have ')).pop().textContent !== told,
+                                        told, { timeout: 20000 });
+        assert.equal(await calls(), before, 'no tone while muted');
+      } else {
+        const { first } = await bet();
+        assert.ok(first.ahead * 1000 < MOST_AHEAD_MS, 'the chirp again, in time');
+      }
+    }
+  });
 });

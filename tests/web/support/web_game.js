@@ -6,7 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
-const { WIDTH, HEIGHT, PALETTE, screenFromPng, compareScreens } = require('./screens');
+const { WIDTH, HEIGHT, screenFromPng, compareScreens } = require('./screens');
 
 // The chromium on PATH (Debian's), unless CORVANE_CHROMIUM names another.
 function chromiumPath() {
@@ -58,14 +58,6 @@ class WebGame {
 
   async screen() {
     return screenFromPng(await this.canvas.screenshot());
-  }
-
-  // The colour index of one pixel of the canvas itself, at any scale on the page.
-  async pixel(x, y) {
-    return this.canvas.evaluate((canvas, [x, y]) => {
-      const [r, g, b] = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
-      return (r << 16) | (g << 8) | b;
-    }, [x, y]).then((rgb) => PALETTE.indexOf(rgb));
   }
 
   // What the page has told screen readers so far.
