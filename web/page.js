@@ -48,7 +48,8 @@ var corvanePage = (function() {
       panel.classList.remove('side');
       panel.style.width = panel.style.height = '';
     }
-    panel.classList.toggle('over', panel.offsetWidth > side && panel.offsetHeight > top);
+    var box = panel.getBoundingClientRect();
+    panel.classList.toggle('over', box.width > side + 0.5 && box.height > top + 0.5);
     keys.setAttribute('aria-expanded', 'false');
   }
 

@@ -100,7 +100,10 @@ describe('the page', { timeout: 240000 }, () => {
         // The page's words and buttons lie beside the picture, or fold to buttons in a corner.
         const panel = game.page.locator('#panel');
         const folded = await panel.evaluate((e) => e.classList.contains('folded'));
-        if (!folded) assert.ok(!overlap(await boxOf(panel), picture), 'the hint lies over the black');
+        if (!folded) {
+          assert.ok(!overlap(await boxOf(panel), picture), 'the hint lies over the black');
+          assert.equal(await panel.evaluate((e) => getComputedStyle(e).opacity), '1', 'the hint shows');
+        }
         for (const button of folded ? ['#keys', '#mute'] : ['#mute']) {
           const box = await boxOf(game.page.locator(button));
           assert.ok(box.width > 0 && box.right <= view.right && box.bottom <= view.bottom, `${button} in view`);
