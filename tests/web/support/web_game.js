@@ -135,4 +135,4 @@ class WebGame {
   }
 }
 
-module.exports = { launchBrowser, WebGame };
+module.exports = { chromiumPath, BROWSER_ARGS, launchBrowser, WebGame };
