@@ -75,12 +75,12 @@ class TabBrowser {
     return tab;
   }
 
+  // Closes the browser as a player would, so that it and its helpers are gone before its profile.
   async close() {
+    const exited = new Promise((resolve) => this.child.once('exit', resolve));
+    await this.send('Browser.close');
+    await exited;
     this.socket.close();
-    await new Promise((resolve) => {
-      this.child.once('exit', resolve);
-      this.child.kill();
-    });
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }
