@@ -30,8 +30,11 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
+    try {
+      if (browser) await browser.close();
+    } finally {
+      if (server) server.close();
+    }
   });
 
   // Sound stamps a tone at the game clock, and a Delay after a stall moves that clock on to real
