@@ -38,9 +38,10 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
   });
 
   // Sound stamps a tone at the game clock, and a Delay after a stall moves that clock on to real
-  // time: a tone then lasts the stall. The shared game clock is to keep each tone's length.
+  // time: a tone then lasts the stall. The shared game clock is to keep each tone's length; in a
+  // throttled tab the ticks still last about a second.
   it('keeps every tick of a pull 100 ms long',
-     { todo: 'waits on the shared game clock keeping tone lengths after a stall' }, async () => {
+     { todo: 'the game clock does not yet keep a tone\'s length in a throttled tab' }, async () => {
     const game = await browser.open(server.url, recordAudioCalls);
     await game.waitFor(`(() => { const d = document.getElementById('screen').getContext('2d')
                           .getImageData(300, 160, 1, 1).data; return d[0] === 0xaa; })()`,
