@@ -3,16 +3,16 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
-bool ShownPicture::Outdated() const {
+bool ShownPicture::Outdated(bool pointer_allowed) const {
   const MouseDriver& mouse = Mouse();
-  const bool visible = mouse.PointerVisible();
+  const bool visible = pointer_allowed && mouse.PointerVisible();
   return FrameGeneration() != generation || visible != pointer ||
          (visible && (mouse.PointerX() != x || mouse.PointerY() != y));
 }
 
-void ShownPicture::TakePointer(int64_t now_us) {
+void ShownPicture::TakePointer(int64_t now_us, bool pointer_allowed) {
   const MouseDriver& mouse = Mouse();
-  pointer = mouse.PointerVisible();
+  pointer = pointer_allowed && mouse.PointerVisible();
   x = mouse.PointerX();
   y = mouse.PointerY();
   at_us = now_us;

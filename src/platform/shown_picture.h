@@ -10,8 +10,9 @@ struct ShownPicture {
   int x = 0, y = 0;
   int64_t at_us = 0;
 
-  // The frame or the pointer has changed since.
-  bool Outdated() const;
+  // The frame or the pointer has changed since. A screen whose pointer may not show yet (the page's
+  // pointer has not come over it) passes `pointer_allowed` false.
+  bool Outdated(bool pointer_allowed = true) const;
   // The pointer as it is now went up at `now_us`.
-  void TakePointer(int64_t now_us);
+  void TakePointer(int64_t now_us, bool pointer_allowed = true);
 };

@@ -34,9 +34,12 @@ const SPEAKER_REST_MS = 1000;
 // The run: what the page is given at each step, and the same in the headless script.
 const STEPS = [
   { name: 'title box' },
-  { name: 'main screen after a blank', key: 'Space', script: 'key 32' },
-  { name: 'bet by key', key: '1', script: "key '1'" },
-  { name: 'bet by click', click: BET_1, script: `click ${BET_1.join(' ')}` },
+  { name: 'main screen after a blank', key: 'Space', script: 'key 32',
+    heard: ['Message Box', 'You have 5000 in hand.'] },
+  { name: 'bet by key', key: '1', script: "key '1'",
+    heard: ['1 coin(s) inserted', 'You have 4999 in hand.'] },
+  { name: 'bet by click', click: BET_1, script: `click ${BET_1.join(' ')}`,
+    heard: ['2 coin(s) inserted', 'You have 4998 in hand.'] },
   { name: 'pull', key: 'Space', script: 'key 32' },
   { name: 'about box', key: 'F1', script: 'ext 59' },
   { name: 'machine after the about box', key: 'Enter', script: 'key 13' },
@@ -162,6 +165,8 @@ describe('the browser version', { timeout: 240000 }, () => {
       await playStep(i);
       const { stars } = await expectStep(i);
       assert.ok(stars > 0 && stars <= 2000, `${stars} star pixels`);
+      // A screen reader hears the message line and the purse.
+      for (const words of STEPS[i].heard) await game.waitToHear(words);
     });
   }
 
@@ -179,6 +184,11 @@ describe('the browser version', { timeout: 240000 }, () => {
        }
        console.log(`page answers during the pull within ${slowest.toFixed(1)} ms`);
        const rested = await game.waitForRest(before, { what: 'the pull' });
+       // The win and the purse it leaves, told once the count has ended.
+       const win = (await game.spoken()).map((words) => /^Win (\d+) coin\(s\)$/.exec(words))
+                       .filter(Boolean).map((m) => Number(m[1]));
+       assert.equal(win.length, 1, `the win is told once: ${await game.spoken()}`);
+       await game.waitToHear(`You have ${4998 + win[0]} in hand.`);
        const reels = readReels(rested, frames[`step${PULL}`]);
        const full = replay(REPLAY, script(STEPS.length - 1, reels));
        frames = full.frames;
@@ -224,9 +234,11 @@ describe('the browser version', { timeout: 240000 }, () => {
     await game.key('x');
     const again = game.page.locator('#again');
     await again.waitFor({ state: 'visible', timeout: 10000 });
-    assert.match(await game.page.locator('footer').innerText(), /The game has ended\./);
-    const screen = await game.screen();
-    assert.ok(screen.indices.every((value) => value === 0), 'the canvas is black');
+    assert.match(await game.page.locator('#status').innerText(), /The game has ended\./);
+    // The canvas itself: the line that says so may lie over the picture.
+    assert.ok(await game.canvas.evaluate((canvas) => canvas.getContext('2d')
+        .getImageData(0, 0, canvas.width, canvas.height).data
+        .every((value, i) => value === (i % 4 === 3 ? 255 : 0))), 'the canvas is black');
     assert.deepEqual(game.errors, []);
     audioCalls = await game.page.evaluate(() => window.recordedAudioCalls);
     recording = await saveRecording();

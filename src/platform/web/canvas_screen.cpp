@@ -50,7 +50,7 @@ void CanvasScreen::Close() {
 }
 
 bool CanvasScreen::Stale() const {
-  return open_ && shown_.Outdated();
+  return open_ && shown_.Outdated(pointer_arrived_);
 }
 
 // Converts the pixels that changed since the last present, row by row.
@@ -95,7 +95,7 @@ void CanvasScreen::Present(int64_t now_us) {
     ConvertArea(under);
     dirty.Add(under.left, under.top, under.right - under.left, under.bottom - under.top);
   }
-  shown_.TakePointer(now_us);
+  shown_.TakePointer(now_us, pointer_arrived_);
   if (shown_.pointer) {
     DrawPointerArrow(pixels_, ScreenWidth, ScreenWidth, ScreenHeight, shown_.x, shown_.y);
     dirty.Add(shown_.x, shown_.y, PointerArrowWidth, PointerArrowHeight);

@@ -24,6 +24,9 @@ class CanvasScreen {
   // Real time from which the next picture may go up.
   int64_t NextPresentUs() const { return shown_.at_us + RefreshUs; }
   void Present(int64_t now_us);
+  // The page's pointer has come over the canvas: the game's arrow may show from now on, not
+  // before (it would sit where the game last put it, the page's own pointer elsewhere).
+  void PointerArrived() { pointer_arrived_ = true; }
 
  private:
   struct Area {
@@ -40,5 +43,6 @@ class CanvasScreen {
   std::array<uint32_t, 16> colours_{};  // the palette as the canvas takes it: R, G, B, A in memory
   std::vector<uint32_t> pixels_;        // what the canvas shows
   Framebuffer shown_frame_{};           // the framebuffer as pixels_ shows it
+  bool pointer_arrived_ = false;
   ShownPicture shown_;
 };

@@ -25,6 +25,9 @@ void corvane_speaker_open(double latency_ms, double ramp_ms, double rest_ms, dou
 // From `at_ms` (page time, performance.now()'s clock) the speaker sounds `hz`, 0 for off.
 void corvane_speaker_change(double at_ms, int hz);
 
+// A text the game drew at (x, y), for the page's screen reader mirror.
+void corvane_text_drawn(int x, int y, const char* text, std::size_t length);
+
 void corvane_console_write(const char* text, std::size_t length);
 // The run's recording, `length` bytes of text, for the page to offer as a file.
 void corvane_recording_ready(const char* text, std::size_t length);

@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     Corvane.context = context;
     Corvane.image =
         new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    Corvane.notify('corvane-started', null);
     return 1;
   },
 
@@ -80,32 +81,41 @@ mergeInto(LibraryManager.library, {
   },
 
   // The speaker: a square-wave oscillator through a gain that opens and closes. Browsers allow
-  // sound only after a key or a click, so the first of either starts it; tones before then are
-  // not heard.
+  // sound only after a key or a click (a tap makes one), so the first of them starts it; tones before then
+  // are not heard.
   corvane_speaker_open__deps: ['$Corvane'],
-  corvane_speaker_open: function(latencyMs, rampMs, restMs, level) {
+  corvane_speaker_open: function(leadMs, rampMs, restMs, level) {
     var speaker = {
       context: null,
       oscillator: null,
       gain: null,
-      latency: latencyMs / 1000,
+      lead: leadMs / 1000,  // the least time ahead a change is scheduled
       ramp: rampMs / 1000,
       rest: restMs,
       level: level,
-      // Page time (ms) and audio time (s) of one instant: the map from game times to audio times.
+      // The page's mute button: no tone is handed on meanwhile.
+      muted: !!(window.corvanePage && corvanePage.muted()),
+      // Page time (ms) and audio time (s) of one instant: the map from game times to audio times,
+      // and how far ahead of its stamp a change sounds on it.
       anchorPage: 0,
       anchorAudio: 0,
+      latency: leadMs / 1000,
+      // The latest that the page has handed on a change after its stamp (ms), fading slowly.
+      lateness: 0,
+      longest: 4 * leadMs / 1000,
+      // Beyond this the two clocks no longer agree on the map (the audio clock stood still).
+      drift: 2 * leadMs / 1000,
       hz: 0,
-      lastChange: -Infinity,  // audio time of the latest change
+      lastStamp: -Infinity,  // page time of the latest change's stamp
       restTimer: 0,
     };
     Corvane.speaker = speaker;
+    var inputs = ['keydown', 'mousedown'];
     var start = function() {
-      window.removeEventListener('keydown', start, true);
-      window.removeEventListener('mousedown', start, true);
+      inputs.forEach(function(name) { window.removeEventListener(name, start, true); });
       var AudioContext = window.AudioContext || window.webkitAudioContext;
       if (!AudioContext) return;
-      var context = new AudioContext();
+      var context = new AudioContext({latencyHint: 'interactive'});
       var oscillator = context.createOscillator();
       var gain = context.createGain();
       oscillator.type = 'square';
@@ -116,27 +126,47 @@ mergeInto(LibraryManager.library, {
       speaker.context = context;
       speaker.oscillator = oscillator;
       speaker.gain = gain;
+      // A resting device wakes at the player's input already, while the game works out its answer.
+      inputs.forEach(function(name) {
+        window.addEventListener(name, function() {
+          if (context.state === 'suspended' && !speaker.muted) context.resume();
+        }, true);
+      });
     };
-    window.addEventListener('keydown', start, true);
-    window.addEventListener('mousedown', start, true);
+    inputs.forEach(function(name) { window.addEventListener(name, start, true); });
+    window.addEventListener('corvane-mute', function(e) {
+      speaker.muted = e.detail;
+      if (!speaker.muted || !speaker.context) return;
+      var gain = speaker.gain.gain;
+      gain.cancelScheduledValues(0);
+      gain.setValueAtTime(0, speaker.context.currentTime);
+      speaker.hz = 0;
+      speaker.context.suspend();
+    });
   },
 
   // One change of the tone timeline: from page time `atMs` (ms, performance.now()'s clock) the
-  // speaker sounds `hz`, 0 for off. Changes come in order, one per instant. Each sounds a fixed
-  // latency after the game stamped it, so a tone keeps its exact length however the page's timers
-  // wander. The map from page time to audio time is set afresh only where a tone starts after a
-  // rest, or would start late.
+  // speaker sounds `hz`, 0 for off. Changes come in order, one per instant. Within a run of tones
+  // each sounds a fixed latency after the game stamped it, so a tone keeps its exact length however
+  // the page's timers wander. The map is set afresh where a tone starts after a rest (the audio
+  // clock stands still while the device rests), or where it would sound late or too far ahead;
+  // its latency is then what the page's timers have lately needed, and no less than the lead.
   corvane_speaker_change__deps: ['$Corvane'],
   corvane_speaker_change: function(atMs, hz) {
     var s = Corvane.speaker;
-    if (!s || !s.context) return;
+    if (!s || !s.context || s.muted) return;
     var context = s.context;
     var now = context.currentTime;
+    var page = performance.now();
+    s.lateness = Math.max(page - atMs, s.lateness * 0.99);
     var at = s.anchorAudio + (atMs - s.anchorPage) / 1000 + s.latency;
-    if (s.hz === 0 && (at < now + s.ramp || now - s.lastChange > s.rest / 1000)) {
-      s.anchorPage = performance.now();
+    // The time passed since the map was set, by each clock.
+    var drifted = Math.abs((page - s.anchorPage) / 1000 - (now - s.anchorAudio)) > s.drift;
+    if (s.hz === 0 && (atMs - s.lastStamp >= s.rest || drifted || at < now + s.ramp)) {
+      s.anchorPage = page;
       s.anchorAudio = now;
-      at = now + (atMs - s.anchorPage) / 1000 + s.latency;
+      s.latency = Math.min(s.lead + s.lateness / 1000, s.longest);
+      at = now + (atMs - page) / 1000 + s.latency;
     }
     at = Math.max(at, now + s.ramp);
     var half = s.ramp / 2;
@@ -152,9 +182,9 @@ mergeInto(LibraryManager.library, {
       frequency.setValueAtTime(hz, at);
     }
     s.hz = hz;
-    s.lastChange = at;
+    s.lastStamp = atMs;
     // A silent speaker lets the audio device rest (an idle page then costs nothing); the next tone
-    // wakes it, and its time stands still meanwhile, so nothing scheduled is lost.
+    // wakes it.
     clearTimeout(s.restTimer);
     if (context.state === 'suspended') context.resume();
     if (hz === 0) {
@@ -162,6 +192,11 @@ mergeInto(LibraryManager.library, {
         if (s.hz === 0) context.suspend();
       }, (at - now) * 1000 + s.rest);
     }
+  },
+
+  corvane_text_drawn__deps: ['$Corvane'],
+  corvane_text_drawn: function(x, y, text, length) {
+    Corvane.notify('corvane-text', {x: x, y: y, text: UTF8ToString(text, length)});
   },
 
   corvane_console_write__deps: ['$Corvane'],

@@ -107,6 +107,9 @@ bool WebHost::OpenScreen(std::string& why) {
   if (!screen_.Open(why)) return false;
   speaker_.Open();
   Listen(true);
+  ListenToText([](int x, int y, std::string_view text) {
+    corvane_text_drawn(x, y, text.data(), text.size());
+  });
   return true;
 }
 
@@ -115,6 +118,7 @@ void WebHost::ReportNoScreen(std::string_view why) {
 }
 
 void WebHost::CloseScreen() {
+  ListenToText(nullptr);
   Listen(false);
   screen_.Close();
 }
@@ -166,6 +170,7 @@ EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self)
   const uint16_t button = ButtonOf(event->button);
   int x = 0, y = 0;
   if (button == 0 || !host.CanvasPoint(event->clientX, event->clientY, x, y)) return EM_FALSE;
+  host.screen_.PointerArrived();
   host.held_buttons_ |= button;
   TakeInput({InputEvent::Kind::Press, {}, x, y, button});
   host.InputArrived();
@@ -192,6 +197,7 @@ EM_BOOL WebHost::OnMouseMove(int, const EmscriptenMouseEvent* event, void* self)
   if (!host.CanvasPoint(event->clientX, event->clientY, x, y) && host.held_buttons_ == 0) {
     return EM_FALSE;
   }
+  host.screen_.PointerArrived();
   TakeInput({InputEvent::Kind::Move, {}, x, y});
   host.InputArrived();
   return EM_FALSE;

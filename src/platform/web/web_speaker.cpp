@@ -11,7 +11,7 @@ namespace {
 
 // Beyond the page's own timer slack (a few milliseconds, more while a frame is drawn), the margin
 // by which the game stamps a change before it must sound.
-constexpr double LatencyMs = 50;
+constexpr double LeadMs = 20;
 // Each change is eased over the desktop's crossfade, centred on its time, so edges do not click.
 constexpr double RampMs = SquareWave::RampSeconds * 1000;
 // After this long silent the audio device is let go until the next tone.
@@ -23,7 +23,7 @@ constexpr double Level = SquareWave::Level * std::numbers::pi / 4;
 
 void WebSpeaker::Open() {
   if (open_) return;
-  corvane_speaker_open(LatencyMs, RampMs, RestMs, Level);
+  corvane_speaker_open(LeadMs, RampMs, RestMs, Level);
   Speaker().KeepHistory(false);  // a long run would pile up every tone
   open_ = true;
 }

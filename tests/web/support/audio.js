@@ -1,47 +1,54 @@
 'use strict';
 // What the page schedules on Web Audio, read back: every automation call on the speaker's
-// oscillator frequency and gain, turned back into tone changes.
+// oscillator frequency and gain, with how far ahead of the audio clock it was made, turned back
+// into tone changes.
 
 // Runs in the page before its own scripts.
 function recordAudioCalls() {
   const calls = [];
   const kinds = new WeakMap();
+  const contexts = new WeakMap();
   window.recordedAudioCalls = calls;
   const createOscillator = BaseAudioContext.prototype.createOscillator;
   BaseAudioContext.prototype.createOscillator = function() {
     const node = createOscillator.call(this);
+    window.recordedAudioContext = this;
     kinds.set(node.frequency, 'frequency');
+    contexts.set(node.frequency, this);
     return node;
   };
   const createGain = BaseAudioContext.prototype.createGain;
   BaseAudioContext.prototype.createGain = function() {
     const node = createGain.call(this);
     kinds.set(node.gain, 'gain');
+    contexts.set(node.gain, this);
     return node;
   };
   for (const method of ['setValueAtTime', 'linearRampToValueAtTime']) {
     const original = AudioParam.prototype[method];
     AudioParam.prototype[method] = function(value, time) {
-      calls.push({ param: kinds.get(this), method, value, time });
+      const ahead = time - contexts.get(this).currentTime;
+      calls.push({ param: kinds.get(this), method, value, time, ahead, page: performance.now() });
       return original.call(this, value, time);
     };
   }
 }
 
-// The calls as tone changes { ms, hz } on the audio clock: a gain ramp is a change at its middle
-// (on at the frequency last set, or off); a frequency set while the gain is open is a change too.
+// The calls as tone changes { ms, hz, ahead } on the audio clock: a gain ramp is a change at its
+// middle (on at the frequency last set, or off); a frequency set while the gain is open is a change
+// too. `ahead`: seconds between the call and the audio clock's time when it was made.
 function toneChanges(calls) {
   const changes = [];
-  let on = false, hz = 0, rampFrom = 0;
+  let on = false, hz = 0, rampFrom = null;
   for (const call of calls) {
     if (call.param === 'frequency') {
       hz = call.value;
-      if (on) changes.push({ ms: call.time * 1000, hz });
+      if (on) changes.push({ ms: call.time * 1000, hz, ahead: call.ahead });
     } else if (call.param === 'gain' && call.method === 'setValueAtTime') {
-      rampFrom = call.time;
+      rampFrom = call;
     } else if (call.param === 'gain') {
       on = call.value > 0;
-      changes.push({ ms: (rampFrom + call.time) * 500, hz: on ? hz : 0 });
+      changes.push({ ms: (rampFrom.time + call.time) * 500, hz: on ? hz : 0, ahead: rampFrom.ahead });
     }
   }
   return changes;

@@ -85,4 +85,4 @@ function compareScreens(real, expected, { pointer, piles = [] } = {}) {
   return { fixed, stars };
 }
 
-module.exports = { WIDTH, HEIGHT, screenFromPng, compareScreens };
+module.exports = { WIDTH, HEIGHT, PALETTE, screenFromPng, compareScreens };

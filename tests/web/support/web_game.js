@@ -20,8 +20,9 @@ function chromiumPath() {
 // A quiet browser: sound muted, and nothing that would reach out to the network by itself.
 const BROWSER_ARGS = ['--mute-audio', '--disable-gpu', '--disable-quic', '--no-first-run',
                       '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-// Room for the canvas at twice the screen's size, so the scaling is seen to stay crisp.
-const VIEWPORT = { width: 1400, height: 1100 };
+// The window the picture fills at exactly twice the screen's size, where a screenshot reads back
+// as the game's pixels.
+const VIEWPORT = { width: 1280, height: 960 };
 
 async function launchBrowser() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: BROWSER_ARGS });
@@ -33,8 +34,9 @@ class WebGame {
     this.canvas = page.locator('#screen');
   }
 
-  static async open(browser, url, initScript) {
-    const context = await browser.newContext({ viewport: VIEWPORT });
+  // `contextOptions`: the window and device (playwright's), a 1280 x 960 window unless given.
+  static async open(browser, url, initScript, contextOptions = { viewport: VIEWPORT }) {
+    const context = await browser.newContext(contextOptions);
     if (initScript) await context.addInitScript(initScript);
     const page = await context.newPage();
     const errors = [];
@@ -56,6 +58,16 @@ class WebGame {
 
   async screen() {
     return screenFromPng(await this.canvas.screenshot());
+  }
+
+  // What the page has told screen readers so far.
+  async spoken() {
+    return this.page.locator('#spoken p').allInnerTexts();
+  }
+
+  async waitToHear(words, { timeout = 15000 } = {}) {
+    await this.page.waitForFunction((words) => [...document.querySelectorAll('#spoken p')]
+        .some((p) => p.textContent === words), words, { timeout });
   }
 
   // The page point at the middle of a screen pixel.
@@ -123,4 +135,4 @@ class WebGame {
   }
 }
 
-module.exports = { launchBrowser, WebGame };
+module.exports = { chromiumPath, BROWSER_ARGS, launchBrowser, WebGame };

@@ -1,0 +1,70 @@
+'use strict';
+// The browser version in a tab put behind another (hidden: the browser throttles its timers). The
+// game may slow down there, but each tone it plays keeps its length: the pull's ticks stay 100 ms.
+//
+// CORVANE_WEB_DIR: the built web folder.
+
+const assert = require('node:assert/strict');
+const { after, before, describe, it } = require('node:test');
+
+const { recordAudioCalls, toneChanges } = require('./support/audio');
+const { serve } = require('./support/server');
+const { TabBrowser } = require('./support/tabs');
+
+const WEB_DIR = process.env.CORVANE_WEB_DIR;
+const TICK_HZ = 500;
+const TICK_MS = 100;
+// Ticks to hear while hidden, each at least a throttled second apart.
+const HIDDEN_TICKS = 6;
+
+const heard = (words) => `[...document.querySelectorAll('#spoken p')].some((p) => p.textContent === ${JSON.stringify(words)})`;
+const ticksScheduled = (from) => `window.recordedAudioCalls.slice(${from}).filter((c) => c.param === 'frequency' && c.value === ${TICK_HZ}).length`;
+
+describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
+  let server, browser;
+
+  before(async () => {
+    assert.ok(WEB_DIR, 'CORVANE_WEB_DIR is set');
+    server = await serve(WEB_DIR);
+    browser = await TabBrowser.launch();
+  });
+
+  after(async () => {
+    try {
+      if (browser) await browser.close();
+    } finally {
+      if (server) server.close();
+    }
+  });
+
+  // Sound stamps a tone at the game clock, and a Delay after a stall moves that clock on to real
+  // time: a tone then lasts the stall. The shared game clock is to keep each tone's length; in a
+  // throttled tab the ticks still last about a second.
+  it('keeps every tick of a pull 100 ms long',
+     { todo: 'the game clock does not yet keep a tone\'s length in a throttled tab' }, async () => {
+    const game = await browser.open(server.url, recordAudioCalls);
+    await game.waitFor(`(() => { const d = document.getElementById('screen').getContext('2d')
+                          .getImageData(300, 160, 1, 1).data; return d[0] === 0xaa; })()`,
+                       { what: 'the title box' });
+    await game.press(' ', 'Space', 32);
+    await game.waitFor(heard('You have 5000 in hand.'), { what: 'the machine' });
+    await game.press('1', 'Digit1', 49);
+    await game.waitFor(heard('1 coin(s) inserted'), { what: 'the bet' });
+    const from = await game.evaluate('window.recordedAudioCalls.length');
+    await game.press(' ', 'Space', 32);
+    await browser.open('about:blank');
+    assert.equal(await game.evaluate('document.hidden'), true, 'the game\'s tab is hidden');
+    await game.waitFor(`${ticksScheduled(from)} >= ${HIDDEN_TICKS}`,
+                       { what: `${HIDDEN_TICKS} ticks in the hidden tab`, timeout: 120000 });
+    assert.equal(await game.evaluate('document.hidden'), true, 'still hidden');
+    await game.bringToFront();
+    await game.waitFor(`!document.hidden && ${ticksScheduled(from)} === 25`, { what: 'the spin', timeout: 60000 });
+    await game.waitFor(`[...document.querySelectorAll('#spoken p')].some((p) => p.textContent.startsWith('Win '))`,
+                       { what: 'the spin\'s end', timeout: 60000 });
+    const changes = toneChanges(await game.evaluate(`window.recordedAudioCalls.slice(${from})`));
+    const ticks = changes.flatMap((c, i) => (c.hz === TICK_HZ ? [changes[i + 1].ms - c.ms] : []));
+    console.log(`pull in a hidden tab: tick lengths ${ticks.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+    assert.equal(ticks.length, 25);
+    for (const [i, ms] of ticks.entries()) assert.ok(Math.abs(ms - TICK_MS) < 0.5, `tick ${i + 1}: ${ms} ms`);
+  });
+});

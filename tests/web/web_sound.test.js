@@ -1,0 +1,111 @@
+'use strict';
+// The browser version's speaker in Debian's chromium: a bet's chirp after silences short and long
+// must be scheduled just ahead of the audio clock, never seconds late after the device has rested.
+// Prints the time from a tone handed to Web Audio, and from the key, to its leaving the audio
+// output, for the benchmarks.
+//
+// CORVANE_WEB_DIR: the built web folder.
+
+const assert = require('node:assert/strict');
+const { after, before, describe, it } = require('node:test');
+
+const { recordAudioCalls, toneChanges } = require('./support/audio');
+const { serve } = require('./support/server');
+const { launchBrowser, WebGame } = require('./support/web_game');
+
+const WEB_DIR = process.env.CORVANE_WEB_DIR;
+// Seconds of silence before each bet, each length three times over: shorter and longer than the
+// speaker's rest of a second, after which the audio device is let go.
+const SILENCES = [0.5, 1.5, 4, 10].flatMap((s) => [s, s, s]);
+const MOST_AHEAD_MS = 100;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+describe('the browser version\'s speaker', { timeout: 240000 }, () => {
+  let server, browser, game;
+
+  before(async () => {
+    assert.ok(WEB_DIR, 'CORVANE_WEB_DIR is set');
+    server = await serve(WEB_DIR);
+    browser = await launchBrowser();
+    game = await WebGame.open(browser, server.url, recordAudioCalls);
+    await game.waitFor((screen) => screen.at(300, 160) === 7, { what: 'the title box' });
+    await game.page.evaluate(() => {
+      window.keyTimes = [];
+      window.addEventListener('keydown', (e) => window.keyTimes.push(e.timeStamp), true);
+    });
+    await game.key('Space');  // past the title box, and the speaker may start
+    await game.waitFor((screen) => screen.at(300, 160) !== 7, { what: 'the machine' });
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  // Presses "1"; returns the chirp's first change and when it leaves the output, on the page's
+  // clock, once its last change is scheduled.
+  async function bet() {
+    const before = await game.page.evaluate(() => window.recordedAudioCalls.length);
+    await game.key('1');
+    await game.page.waitForFunction((n) => {
+      const calls = window.recordedAudioCalls.slice(n);
+      return calls.some((c) => c.param === 'gain' && c.method === 'linearRampToValueAtTime' &&
+                               c.value === 0);
+    }, before, { timeout: 20000 });
+    const { calls, key, stamp } = await game.page.evaluate((n) => ({
+      calls: window.recordedAudioCalls.slice(n),
+      key: window.keyTimes[window.keyTimes.length - 1],
+      // The sample leaving the output now, on both clocks.
+      stamp: window.recordedAudioContext.getOutputTimestamp(),
+    }), before);
+    const first = toneChanges(calls)[0];
+    const outputAt = stamp.performanceTime + first.ms - stamp.contextTime * 1000;
+    const handedOn = calls.find((c) => c.param === 'gain').page;
+    return { first, keyToSoundMs: outputAt - key, handOnToSoundMs: outputAt - handedOn };
+  }
+
+  it('schedules a bet\'s chirp just ahead of the audio clock after any silence', async () => {
+    await bet();  // the first tone starts the speaker
+    const rows = [];
+    for (const silence of SILENCES) {
+      await game.page.waitForTimeout(silence * 1000);
+      const { first, keyToSoundMs, handOnToSoundMs } = await bet();
+      rows.push({ silence, aheadMs: first.ahead * 1000, keyToSoundMs, handOnToSoundMs });
+    }
+    console.log('silence s, chirp scheduled ahead ms, tone handed on to output ms: ' +
+                rows.map((r) => `${r.silence} ${r.aheadMs.toFixed(1)} ${r.handOnToSoundMs.toFixed(1)}`)
+                    .join(', '));
+    // The key shows its button pressed for 80 ms before the bet chirps: the game's own time.
+    const figure = (name) => `median ${median(rows.map((r) => r[name])).toFixed(1)} ms, ` +
+                             `largest ${Math.max(...rows.map((r) => r[name])).toFixed(1)} ms`;
+    console.log(`web tone handed on to sound: ${figure('handOnToSoundMs')}; key to a bet's chirp ` +
+                `(80 ms of it the button): ${figure('keyToSoundMs')}, over ${rows.length} bets`);
+    for (const r of rows) {
+      assert.ok(r.aheadMs > 0 && r.aheadMs < MOST_AHEAD_MS,
+                `after ${r.silence} s silent the chirp is scheduled ${r.aheadMs.toFixed(1)} ms ahead`);
+    }
+  });
+
+  it('plays no tone while muted, and plays again once the sound is back on', async () => {
+    const calls = () => game.page.evaluate(() => window.recordedAudioCalls.length);
+    const purse = async () => (await game.spoken()).filter((w) => w.startsWith('You have ')).pop();
+    for (const muted of [true, false]) {
+      await game.page.click('#mute');
+      assert.equal(await game.page.getAttribute('#mute', 'aria-pressed'), String(muted));
+      const before = await calls();
+      const told = await purse();
+      if (muted) {
+        await game.key('1');
+        // The bet is made (its purse told) with no tone scheduled.
+        await game.page.waitForFunction((told) => [...document.querySelectorAll('#spoken p')]
+            .filter((p) => p.textContent.startsWith('You have ')).pop().textContent !== told,
+                                        told, { timeout: 20000 });
+        assert.equal(await calls(), before, 'no tone while muted');
+      } else {
+        const { first } = await bet();
+        assert.ok(first.ahead * 1000 < MOST_AHEAD_MS, 'the chirp again, in time');
+      }
+    }
+  });
+});
