@@ -37,11 +37,9 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
     }
   });
 
-  // Sound stamps a tone at the game clock, and a Delay after a stall moves that clock on to real
-  // time: a tone then lasts the stall. The shared game clock is to keep each tone's length; in a
-  // throttled tab the ticks still last about a second.
-  it('keeps every tick of a pull 100 ms long',
-     { todo: 'the game clock does not yet keep a tone\'s length in a throttled tab' }, async () => {
+  // The tab is hidden before the pull, then shown again in the middle of it: the ticks played
+  // while the page's timers were throttled and those after it keep their 100 ms.
+  it('keeps every tick of a pull 100 ms long', async () => {
     const game = await browser.open(server.url, recordAudioCalls);
     await game.waitFor(`(() => { const d = document.getElementById('screen').getContext('2d')
                           .getImageData(300, 160, 1, 1).data; return d[0] === 0xaa; })()`,
@@ -51,9 +49,9 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
     await game.press('1', 'Digit1', 49);
     await game.waitFor(heard('1 coin(s) inserted'), { what: 'the bet' });
     const from = await game.evaluate('window.recordedAudioCalls.length');
-    await game.press(' ', 'Space', 32);
     await browser.open('about:blank');
     assert.equal(await game.evaluate('document.hidden'), true, 'the game\'s tab is hidden');
+    await game.press(' ', 'Space', 32);
     await game.waitFor(`${ticksScheduled(from)} >= ${HIDDEN_TICKS}`,
                        { what: `${HIDDEN_TICKS} ticks in the hidden tab`, timeout: 120000 });
     assert.equal(await game.evaluate('document.hidden'), true, 'still hidden');

@@ -105,6 +105,11 @@ mergeInto(LibraryManager.library, {
       longest: 4 * leadMs / 1000,
       // Beyond this the two clocks no longer agree on the map (the audio clock stood still).
       drift: 2 * leadMs / 1000,
+      // A hidden page's timers fire about once a second, so a tone's end is stamped that late:
+      // there the map sounds every change this long after its stamp, and each tone keeps its
+      // length (nobody sees the picture it then trails).
+      hiddenLatency: 1.5,
+      hidden: false,  // whether the map was set for a hidden page
       hz: 0,
       lastStamp: -Infinity,  // page time of the latest change's stamp
       restTimer: 0,
@@ -158,14 +163,17 @@ mergeInto(LibraryManager.library, {
     var context = s.context;
     var now = context.currentTime;
     var page = performance.now();
-    s.lateness = Math.max(page - atMs, s.lateness * 0.99);
+    var hidden = document.hidden;
+    if (!hidden) s.lateness = Math.max(page - atMs, s.lateness * 0.99);
     var at = s.anchorAudio + (atMs - s.anchorPage) / 1000 + s.latency;
     // The time passed since the map was set, by each clock.
     var drifted = Math.abs((page - s.anchorPage) / 1000 - (now - s.anchorAudio)) > s.drift;
-    if (s.hz === 0 && (atMs - s.lastStamp >= s.rest || drifted || at < now + s.ramp)) {
+    if (s.hz === 0 &&
+        (atMs - s.lastStamp >= s.rest || drifted || at < now + s.ramp || hidden !== s.hidden)) {
       s.anchorPage = page;
       s.anchorAudio = now;
-      s.latency = Math.min(s.lead + s.lateness / 1000, s.longest);
+      s.hidden = hidden;
+      s.latency = hidden ? s.hiddenLatency : Math.min(s.lead + s.lateness / 1000, s.longest);
       at = now + (atMs - page) / 1000 + s.latency;
     }
     at = Math.max(at, now + s.ramp);
