@@ -1,6 +1,8 @@
 """The desktop figures of bench/run, each printed with its goal: idle CPU on four screens against a
 poll loop that never waits, key-to-ReadKey latency, Delay overshoot, launch to the first frame on
-screen and resident memory. Everything runs in a private X server (Xvfb), with SDL's dummy audio.
+screen, resident memory, and the sound's delay from a key to a sound server's output. Everything
+runs in a private X server (Xvfb), with SDL's dummy audio but for the sound's delay, which goes
+through a private PipeWire.
 
 Usage: desktop_figures.py BUILD_DIR [IDLE_SECONDS]"""
 
@@ -20,16 +22,22 @@ POLL_LOOP_GAME = os.path.join(BUILD, "bench", "corvane-bench-poll-loop-game")
 KEY_LATENCY = os.path.join(BUILD, "bench", "corvane-bench-key-latency")
 X_KEY_BASELINE = os.path.join(BUILD, "bench", "corvane-bench-x-key-baseline")
 DELAY_OVERSHOOT = os.path.join(BUILD, "bench", "corvane-bench-delay-overshoot")
+SINK_CLOCK = os.path.join(BUILD, "bench", "corvane-bench-sink-clock")
 # The poll loop's share is near a whole core whatever the span; a short one shows it.
 POLL_LOOP_SECONDS = 5.0
 LAUNCHES = 5
 KEYS = 200
+PRESSES = 12
 
 # The desktop tests' harness and their screen predicates.
 os.environ.setdefault("CORVANE_BINARY", GAME)
 os.environ.setdefault("CORVANE_REPLAY", "")
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import desktop  # noqa: E402
+import numpy as np  # noqa: E402
+import sound_server  # noqa: E402
+from test_desktop_pipewire import DRIVERS  # noqa: E402
+from test_desktop_sound import MS, measure  # noqa: E402
 from test_desktop_play import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
                                title_box_shown)
 from Xlib import X, XK, display  # noqa: E402
@@ -226,6 +234,118 @@ def delay_overshoot(x):
     print(run.stdout, end="")
 
 
+# What the game itself adds between a change's stamp and its samples' turn at the device, from
+# src/platform/sdl/speaker_output.cpp: one server buffer and the margin.
+SERVER_BUFFER_SAMPLES = 1024
+MARGIN_MS = 25
+# The pull button shows pressed this long before the no-coin warning starts
+# (src/game/command_loop.cpp).
+BUTTON_PAUSE_MS = 80
+WARNING_HZ = 2000
+REFERENCE_HZ = 1000  # corvane-bench-sink-clock's burst
+
+
+class SinkClock:
+    """corvane-bench-sink-clock on the server's sink: its monitor recorded, each buffer with the
+    graph cycle's monotonic time, and reference bursts played on request."""
+
+    def __init__(self, server):
+        self.recording = os.path.join(server.runtime, "sink-clock.raw")
+        self.log = os.path.join(server.runtime, "sink-clock.log")
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen([SINK_CLOCK, sound_server.SINK, self.recording],
+                                            env=server.env, stdin=subprocess.PIPE, stdout=log,
+                                            text=True)
+        sound_server.wait_until(
+            lambda: all(f"corvane-sink-clock-{stream}:" in server.run("pw-link", "-l")
+                        for stream in ("monitor", "reference")),
+            "the sink clock's streams linked to the sink")
+
+    def reference(self):
+        self.process.stdin.write("\n")
+        self.process.stdin.flush()
+
+    def close(self):
+        """The recording, the monotonic ns of every sample, and the reference bursts' cycles."""
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+        samples = np.fromfile(self.recording, dtype="<i2").astype(np.float64)
+        times = np.zeros(len(samples))
+        references = []
+        with open(self.log) as log:
+            for line in log:
+                kind, *values = line.split()
+                if kind == "capture":
+                    first, count, now, _ = map(int, values)
+                    times[first:first + count] = now + np.arange(count) * 1e9 / sound_server.RATE
+                else:
+                    references.append(int(values[0]))
+        return samples, times, references
+
+
+def onsets(samples, times, hz):
+    """The monotonic ns at which each sound of `hz` begins in the recording (its first tone's
+    half-amplitude point)."""
+    found = []
+    for _, _, tones in measure(samples):
+        if tones and abs(tones[0].hz - hz) < 0.01 * hz:
+            k = int(tones[0].onset)
+            found.append(times[k] + (tones[0].onset - k) * 1e9 / sound_server.RATE)
+    return found
+
+
+def sound_delays(x, sender, driver, pulse):
+    """Milliseconds from each key that pulls without a coin to the server's output of the no-coin
+    warning, the button's pause taken off; and what the monitor adds (ms), from the references."""
+    server = sound_server.PipeWire(pulse=pulse)
+    try:
+        clock = SinkClock(server)
+        game = desktop.Game(GAME, x, audio=driver, extra_env={"XDG_RUNTIME_DIR": server.runtime})
+        try:
+            game.move(636, 476)
+            reach_title(game)
+            reach_command_loop(game)
+            x.run("xdotool", "windowfocus", "--sync", game.window)
+            pull = sender.keysym_to_keycode(XK.string_to_keysym("space"))
+            sent = []
+            for _ in range(PRESSES):
+                time.sleep(random.uniform(0.5, 2.5))  # the speaker comes to rest, as between bets
+                clock.reference()
+                time.sleep(0.3)
+                xtest.fake_input(sender, X.KeyPress, pull)
+                xtest.fake_input(sender, X.KeyRelease, pull)
+                sent.append(time.monotonic_ns())
+                sender.flush()
+                time.sleep(1.0)  # the warning over
+        finally:
+            game.kill()
+        samples, times, references = clock.close()
+    finally:
+        server.close()
+    monitor = [heard - played for heard, played
+               in zip(onsets(samples, times, REFERENCE_HZ), references)]
+    warnings = onsets(samples, times, WARNING_HZ)
+    if len(warnings) != PRESSES or len(monitor) != PRESSES:
+        raise RuntimeError(f"{driver}: {len(warnings)} warnings and {len(monitor)} references "
+                           f"heard for {PRESSES} presses")
+    added = float(np.median(monitor))
+    delays = sorted((heard - added - key) / 1e6 - BUTTON_PAUSE_MS
+                    for heard, key in zip(warnings, sent))
+    return delays, (min(monitor) / 1e6, max(monitor) / 1e6)
+
+
+def sound_delay(x, sender):
+    configured = SERVER_BUFFER_SAMPLES / sound_server.RATE * 1000 + MARGIN_MS
+    for driver, pulse in DRIVERS:
+        delays, monitor = sound_delays(x, sender, driver, pulse)
+        through = "through pipewire-pulse" if pulse else "straight to PipeWire"
+        print(f"key to the server's output ({driver} driver, {through}; {PRESSES} no-coin "
+              f"warnings after 0.8 to 2.8 s of silence, the button's {BUTTON_PAUSE_MS} ms taken "
+              f"off): median {delays[len(delays) // 2]:.1f} ms, {delays[0]:.1f} to "
+              f"{delays[-1]:.1f} ms; the game's own latency {configured:.1f} ms; the monitor's "
+              f"{monitor[0]:.1f} to {monitor[1]:.1f} ms taken off")
+
+
 def main():
     with desktop.XServer(1024, 768) as x:
         # Held open throughout: the X server resets whenever its last client leaves, and refuses
@@ -234,6 +354,7 @@ def main():
         launch_time(x, connection)
         key_latency(x, connection)
         delay_overshoot(x)
+        sound_delay(x, connection)
         idle_cpu(x)
         connection.close()
 
