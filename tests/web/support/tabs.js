@@ -72,6 +72,7 @@ class TabBrowser {
       await tab.call('Page.addScriptToEvaluateOnNewDocument', { source: `(${initScript})()` });
     }
     await tab.call('Page.navigate', { url });
+    if (url !== 'about:blank') await tab.waitForLoad();
     return tab;
   }
 
@@ -101,6 +102,22 @@ class Tab {
         await this.call('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
     if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
     return result.value;
+  }
+
+  // Waits until the page it navigates to has loaded. Until then an evaluation may find the blank
+  // document the tab opened with, or none while the new one replaces it.
+  async waitForLoad(timeout = 60000) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const loaded = await this.evaluate(
+          "location.href !== 'about:blank' && document.readyState === 'complete'").catch((error) => {
+        if (Date.now() > deadline) throw error;
+        return false;
+      });
+      if (loaded) return;
+      if (Date.now() > deadline) throw new Error('timed out waiting for the page to load');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
   }
 
   // Waits until `expression` is true in the page.
