@@ -1,5 +1,6 @@
 // The browser's side of the web host: the canvas, the wait for the page's next input event, the
-// speaker on Web Audio, and the page's console line. Linked in with --js-library.
+// speaker on Web Audio, and the page's console line. Linked in with --js-library. Closure may
+// rename this file's names, so what the page (page.js) shares with it goes by quoted name.
 
 mergeInto(LibraryManager.library, {
   $Corvane: {
@@ -94,7 +95,7 @@ mergeInto(LibraryManager.library, {
       rest: restMs,
       level: level,
       // The page's mute button: no tone is handed on meanwhile.
-      muted: !!(window.corvanePage && corvanePage.muted()),
+      muted: !!(window['corvanePage'] && window['corvanePage']['muted']()),
       // Page time (ms) and audio time (s) of one instant: the map from game times to audio times,
       // and how far ahead of its stamp a change sounds on it.
       anchorPage: 0,
@@ -204,7 +205,7 @@ mergeInto(LibraryManager.library, {
 
   corvane_text_drawn__deps: ['$Corvane'],
   corvane_text_drawn: function(x, y, text, length) {
-    Corvane.notify('corvane-text', {x: x, y: y, text: UTF8ToString(text, length)});
+    Corvane.notify('corvane-text', {'x': x, 'y': y, 'text': UTF8ToString(text, length)});
   },
 
   corvane_console_write__deps: ['$Corvane'],
