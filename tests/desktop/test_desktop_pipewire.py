@@ -76,8 +76,9 @@ class ThroughTheServer(unittest.TestCase):
             # Stopped a few ticks into the pull.
             pull(game, after_keys=lambda: (time.sleep(1.0), server.stop_server()))
             desktop.close_window(xserver, game.window)
-            self.assertEqual(game.wait_exit(timeout=30), 0)
+            code = game.wait_exit(timeout=30)
             _, errors = game.output()
+            self.assertEqual(code, 0, errors)
             self.assertEqual(len(errors.splitlines()), 1, errors)
             self.assertIn("sound lost", errors)
         self.run_with_each_driver(body)
