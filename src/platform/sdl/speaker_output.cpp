@@ -32,6 +32,9 @@ constexpr auto ReleaseWait = std::chrono::milliseconds(500);
 // A device that has asked for no samples this long, many buffers, is gone (PipeWire's
 // driver says nothing when its server stops).
 constexpr auto StallLimit = std::chrono::seconds(2);
+// The game looks at its device between waits, far more often than this; a longer gap means the
+// whole program was held up (stopped, as by Ctrl+Z), the audio thread with it.
+constexpr auto HeldUpLimit = std::chrono::seconds(1);
 
 Uint16 BufferSamples(std::string_view driver) {
   return driver == "disk" || driver == "dummy" ? SelfPacedBufferSamples : ServerBufferSamples;
@@ -136,7 +139,9 @@ void SpeakerOutput::Wake() {
 
 void SpeakerOutput::WatchRenders(std::chrono::steady_clock::time_point now) {
   const unsigned renders = renders_.load();
-  if (renders != last_renders_) {
+  const bool held_up = now - last_watch_at_ > HeldUpLimit;
+  last_watch_at_ = now;
+  if (renders != last_renders_ || held_up) {
     last_renders_ = renders;
     last_render_at_ = now;
   } else if (now - last_render_at_ > StallLimit) {

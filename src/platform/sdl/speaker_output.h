@@ -46,4 +46,5 @@ class SpeakerOutput {
   std::atomic<unsigned> renders_ = 0;
   unsigned last_renders_ = 0;
   std::chrono::steady_clock::time_point last_render_at_;
+  std::chrono::steady_clock::time_point last_watch_at_;
 };
