@@ -25,13 +25,6 @@ class WaylandFullRun(test_desktop_full_run.FullRun):
     def setUp(self):
         self.x, self.game = wayland.start_game(self, BINARY)
 
-    # About one run in seven the game hears the pointer enter its window and then no motion and no
-    # button at all (SDL's own event log shows the enter alone), so the title box's click never
-    # arrives. Where they are lost, between weston's X11 backend and SDL, is not found yet.
-    @unittest.skip("pointer events after the enter are sometimes lost on native Wayland")
-    def test_clicks_only(self):
-        pass
-
 
 class XWaylandFullRun(test_desktop_full_run.FullRun):
     def setUp(self):

@@ -190,6 +190,10 @@ bool SdlHost::TakePlaybackEvent(const SDL_Event& event) {
 }
 
 bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
+  // A Wayland compositor's configure (activation, a new frame's input region) waits for the
+  // window's next commit, and SDL reports it, if at all, only by the window events it causes:
+  // each one presents the picture again, so that a still screen never keeps the old state.
+  window_.Invalidate();
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       TakeInput({InputEvent::Kind::Close});
@@ -200,12 +204,6 @@ bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_LEAVE:
       if (window_.CapturesMouse()) return false;
       return TakeInput({InputEvent::Kind::FocusLost});
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-      window_.Invalidate();
-      return false;
     default:
       return false;
   }
