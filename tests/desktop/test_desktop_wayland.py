@@ -1,8 +1,10 @@
 """The real program on a Wayland desktop (weston), as a player there meets it: whole runs by keys and
 by clicks on Wayland itself and through weston's X server, the frame's close button, and the
-picture at whole scales of the output, drawn in the output's own pixels."""
+picture at whole scales of the output, drawn in the output's own pixels, and a compositor that offers
+no keyboard and no pointer."""
 
 import os
+import subprocess
 import time
 import unittest
 
@@ -67,6 +69,23 @@ class WaylandWindow(unittest.TestCase):
                 screen = desktop.to_indices(np.ascontiguousarray(blocks[:, 0, :, 0]))
                 self.assertFalse((screen < 0).any(), "colours the game does not have")
                 test_desktop_play.DesktopPlay.assertScreenMatches(self, screen, expected)
+
+
+class SeatlessCompositor(unittest.TestCase):
+    def test_a_compositor_without_a_seat_is_refused_in_one_line(self):
+        weston = wayland.HeadlessWeston()
+        self.addCleanup(weston.close)
+        for drivers in ("wayland", None):  # asked for, and reached for want of an X display
+            with self.subTest(SDL_VIDEODRIVER=drivers):
+                env = dict(weston.env, SDL_AUDIODRIVER="dummy")
+                if drivers:
+                    env["SDL_VIDEODRIVER"] = drivers
+                run = subprocess.run([BINARY], env=env, stdin=subprocess.DEVNULL,
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual((run.returncode, run.stdout, run.stderr),
+                                 (1, "", "corvane: cannot open the game window: the Wayland "
+                                  f"compositor at {wayland.SOCKET} offers no seat (no keyboard, "
+                                  "no pointer)\n"))
 
 
 if __name__ == "__main__":

@@ -102,6 +102,32 @@ class Weston:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
+class HeadlessWeston:
+    """weston with neither a screen nor a seat (its headless backend): no keyboard, no pointer."""
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="corvane-weston-")
+        os.chmod(self.runtime, 0o700)
+        self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "SDL_VIDEODRIVER")}
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
+             f"--log={os.path.join(self.runtime, 'weston.log')}"],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "weston's socket")
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=30)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
 class Game(desktop.Game):
     """The real program in a window of weston's, found by its picture: the largest block of the
     game's colours on the desktop (the frame, its shadow and the desktop are none of them)."""

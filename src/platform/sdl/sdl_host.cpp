@@ -16,6 +16,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/wayland_display.h"
 #include "platform/sdl/x11_display.h"
 
 namespace {
@@ -256,6 +257,10 @@ uint32_t SdlHost::TimeOfDaySeed() {
 
 bool SdlHost::StartVideo(std::string& why) {
   if (video_started_) return true;
+  if (ReachesWayland(Environment("SDL_VIDEODRIVER"), !Environment("DISPLAY").empty())) {
+    why = SeatlessCompositor();
+    if (!why.empty()) return false;
+  }
   bool started = false;
   {
     QuietStderr quiet;
