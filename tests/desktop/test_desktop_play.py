@@ -187,8 +187,10 @@ class DesktopPlay(unittest.TestCase):
 
 class NoDisplay(unittest.TestCase):
     def test_without_a_display_the_game_says_why_and_ends_with_code_one(self):
+        # No runtime folder either: the display libraries would say so on their own.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
-                                                                "SDL_VIDEODRIVER")}
+                                                                "SDL_VIDEODRIVER",
+                                                                "XDG_RUNTIME_DIR")}
         run = subprocess.run([BINARY], env=env, stdin=subprocess.DEVNULL, capture_output=True,
                              text=True, timeout=20)
         self.assertEqual(run.returncode, 1)

@@ -257,13 +257,13 @@ uint32_t SdlHost::TimeOfDaySeed() {
 
 bool SdlHost::StartVideo(std::string& why) {
   if (video_started_) return true;
-  if (ReachesWayland(Environment("SDL_VIDEODRIVER"), !Environment("DISPLAY").empty())) {
-    why = SeatlessCompositor();
-    if (!why.empty()) return false;
-  }
   bool started = false;
   {
     QuietStderr quiet;
+    if (ReachesWayland(Environment("SDL_VIDEODRIVER"), !Environment("DISPLAY").empty())) {
+      why = SeatlessCompositor();
+      if (!why.empty()) return false;
+    }
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!started) why = SDL_GetError();
   }
