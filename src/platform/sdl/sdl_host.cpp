@@ -145,6 +145,10 @@ bool SdlHost::TakeEvents() {
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    // A Wayland compositor's configure (activation, a new frame's input region) waits for the
+    // window's next commit, and SDL reports it, if at all, only by the window events it causes:
+    // each one presents the picture again, so that a still screen never keeps the old state.
+    if (event.type == SDL_WINDOWEVENT) window_.Invalidate();
     if (TakeEvent(event)) input = true;
   }
   return input;
@@ -176,25 +180,17 @@ bool SdlHost::TakeEvent(const SDL_Event& event) {
 }
 
 // Showing a recording, the player's input is not the game's: the close button and Esc end the
-// show, and the window still repaints.
+// show.
 bool SdlHost::TakePlaybackEvent(const SDL_Event& event) {
   const bool close =
       event.type == SDL_QUIT ||
       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
       (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
   if (close) TakeInput({InputEvent::Kind::Close});
-  if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
-      event.window.event != SDL_WINDOWEVENT_LEAVE) {
-    TakeWindowEvent(event.window);
-  }
   return false;
 }
 
 bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
-  // A Wayland compositor's configure (activation, a new frame's input region) waits for the
-  // window's next commit, and SDL reports it, if at all, only by the window events it causes:
-  // each one presents the picture again, so that a still screen never keeps the old state.
-  window_.Invalidate();
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       TakeInput({InputEvent::Kind::Close});
