@@ -37,7 +37,7 @@ import desktop  # noqa: E402
 import numpy as np  # noqa: E402
 import sound_server  # noqa: E402
 from test_desktop_pipewire import DRIVERS  # noqa: E402
-from test_desktop_sound import MS, measure  # noqa: E402
+from test_desktop_sound import measure  # noqa: E402
 from test_desktop_play import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
                                title_box_shown)
 from Xlib import X, XK, display  # noqa: E402
@@ -256,7 +256,8 @@ class SinkClock:
             self.process = subprocess.Popen([SINK_CLOCK, sound_server.SINK, self.recording],
                                             env=server.env, stdin=subprocess.PIPE, stdout=log,
                                             text=True)
-        sound_server.wait_until(
+        server.processes.append(self.process)  # ended with the server, should this fail
+        desktop.wait_until(
             lambda: all(f"corvane-sink-clock-{stream}:" in server.run("pw-link", "-l")
                         for stream in ("monitor", "reference")),
             "the sink clock's streams linked to the sink")
@@ -348,8 +349,7 @@ def sound_delay(x, sender):
 
 def main():
     with desktop.XServer(1024, 768) as x:
-        # Held open throughout: the X server resets whenever its last client leaves, and refuses
-        # connections meanwhile.
+        # The bench's own connection, throughout: it sends the keys and watches the windows map.
         connection = display.Display(x.display)
         launch_time(x, connection)
         key_latency(x, connection)

@@ -1,7 +1,6 @@
 // The program in the browser: the game on the web host, recorded as it is played; at its end the
 // page says so and offers the recording to save.
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/command_loop.h"
 #include "platform/host.h"

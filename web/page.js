@@ -120,7 +120,7 @@ var corvanePage = (function() {
     localStorage.setItem('corvane-muted', muted ? '1' : '0');
     showMute();
     window.dispatchEvent(new CustomEvent('corvane-mute', {detail: muted}));
-    canvas.focus();
+    mute.blur();
   });
   showMute();
 
@@ -148,10 +148,6 @@ var corvanePage = (function() {
   fit();
 
   canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-  window.addEventListener('corvane-started', function() {
-    started = true;
-    say('');
-  });
   window.addEventListener('corvane-text', function(e) { textDrawn(e.detail.x, e.detail.y, e.detail.text); });
   window.addEventListener('corvane-console', function(e) { say(message.textContent + e.detail); });
   window.addEventListener('corvane-ended', function() {
@@ -175,12 +171,13 @@ var corvanePage = (function() {
   });
 
   var slow = setTimeout(function() {
-    if (!started && !status.classList.contains('failed')) say('Still loading the game…');
+    if (!status.classList.contains('failed')) say('Still loading the game…');
   }, 8000);
-  window.addEventListener('corvane-started', function() { clearTimeout(slow); });
-
-  // Once the game runs, so that keeping its files for offline play never delays the first picture.
   window.addEventListener('corvane-started', function() {
+    started = true;
+    clearTimeout(slow);
+    say('');
+    // Only now, so that keeping its files for offline play never delays the first picture.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
   });
 

@@ -53,6 +53,12 @@ class XServer:
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
 
+    def picture(self):
+        """The whole screen as an H x W x 3 picture."""
+        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.env,
+                              capture_output=True, check=True).stdout
+        return np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
@@ -80,11 +86,11 @@ class Game:
             self.kill()
             raise
 
-    def start(self, binary, xserver, env, descriptors=None, args=()):
+    def start(self, binary, xserver, env, descriptors=None, args=(), stdin=subprocess.DEVNULL):
         self.x = xserver
         self.stdout = tempfile.TemporaryFile()
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary, *args], env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([binary, *args], env=env, stdin=stdin,
                                         stdout=self.stdout, stderr=self.stderr,
                                         preexec_fn=descriptors)
 
@@ -111,9 +117,7 @@ class Game:
 
     def screen(self):
         """The window's 640 x 480 game pixels as colour indices (the window may be scaled)."""
-        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.x.env,
-                              capture_output=True, check=True).stdout
-        picture = np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+        picture = self.x.picture()
         x, y, w, h = self.geometry()
         scale = min(w // WIDTH, h // HEIGHT)
         left = x + (w - WIDTH * scale) // 2
@@ -198,11 +202,12 @@ class Game:
         self.stderr.close()
 
 
-def wait_until(condition, what, timeout):
+def wait_until(condition, what, timeout=60.0):
+    """`what` names what is awaited; a callable gives the name only on failure."""
     deadline = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(0.1)
 
 

@@ -19,14 +19,9 @@ RATE = 48000
 START_S = 60.0
 
 
-def wait_until(condition, what):
-    desktop.wait_until(condition, what, START_S)
-
-
 class PipeWire:
     def __init__(self, pulse=False):
         self.runtime = tempfile.mkdtemp(prefix="corvane-pipewire-")
-        os.chmod(self.runtime, 0o700)
         bus = os.path.join(self.runtime, "bus")
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime,
                         DBUS_SESSION_BUS_ADDRESS=f"unix:path={bus}")
@@ -34,14 +29,14 @@ class PipeWire:
         self.recorder = None
         try:
             self.start("dbus-daemon", "--session", "--nofork", f"--address=unix:path={bus}")
-            wait_until(lambda: os.path.exists(bus), "the session bus")
-            self.server = self.start("pipewire")
-            wait_until(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")),
+            desktop.wait_until(lambda: os.path.exists(bus), "the session bus")
+            self.start("pipewire")
+            desktop.wait_until(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")),
                        "PipeWire's socket")
             self.start("wireplumber")
             if pulse:
                 self.start("pipewire-pulse")
-                wait_until(lambda: os.path.exists(os.path.join(self.runtime, "pulse", "native")),
+                desktop.wait_until(lambda: os.path.exists(os.path.join(self.runtime, "pulse", "native")),
                            "the PulseAudio server's socket")
             self.make_sink()
         except BaseException:
@@ -64,7 +59,7 @@ class PipeWire:
                  " media.class=Audio/Sink object.linger=true audio.position=[MONO]"
                  f" audio.rate={RATE} }}")
         # The sink is the default once WirePlumber has seen it: programs then play into it.
-        wait_until(self.sink_is_default, "the null sink as the default")
+        desktop.wait_until(self.sink_is_default, "the null sink as the default")
 
     def sink_is_default(self):
         metadata = self.run("pw-metadata", "0", "default.audio.sink")
@@ -77,7 +72,7 @@ class PipeWire:
                                    "--channels=1", "--format=s16",
                                    "-P", json.dumps({"stream.capture.sink": True}),
                                    self.recording)
-        wait_until(self.recording_linked, "the recorder linked to the sink")
+        desktop.wait_until(self.recording_linked, "the recorder linked to the sink")
 
     def recording_linked(self):
         return any("pw-record" in line for line in self.run("pw-link", "-l").splitlines())

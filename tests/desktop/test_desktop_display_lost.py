@@ -9,8 +9,6 @@ import os
 import pty
 import signal
 import socket
-import subprocess
-import tempfile
 import termios
 import time
 import unittest
@@ -54,11 +52,11 @@ class Terminal:
     def __init__(self):
         self.master, self.slave = pty.openpty()
 
-    def popen_options(self):
-        def take_as_controlling_terminal():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-        return {"stdin": self.slave, "preexec_fn": take_as_controlling_terminal}
+    @staticmethod
+    def take_as_controlling_terminal():
+        """In the child: its standard input, the terminal's end, becomes its controlling one."""
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
     def close(self):
         os.close(self.master)
@@ -111,13 +109,11 @@ class Run(desktop.Game):
     """The program started in a terminal of its own, against a display that may never answer: no
     window is waited for."""
 
-    def __init__(self, test, env):  # Game.__init__ would wait for a window
+    def __init__(self, test, env, xserver=None):  # Game.__init__ would wait for a window
         self.terminal = Terminal()
         test.addCleanup(self.terminal.close)
-        self.stdout = tempfile.TemporaryFile()
-        self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([BINARY], env=env, stdout=self.stdout, stderr=self.stderr,
-                                        **self.terminal.popen_options())
+        self.start(BINARY, xserver, env, Terminal.take_as_controlling_terminal,
+                   stdin=self.terminal.slave)
         test.addCleanup(self.kill)
 
 
@@ -127,10 +123,7 @@ class DisplayLost(unittest.TestCase):
         cls.screens = Screens(desktop.replay(REPLAY, FRAMES_SCRIPT, ["bet10.png", "spin.png"]))
 
     def start(self):
-        xserver = desktop.XServer()
-        self.addCleanup(xserver.close)
-        game = desktop.Game(BINARY, xserver, extra_env=SANITIZERS)
-        self.addCleanup(game.kill)
+        xserver, game = desktop.start_game(self, BINARY, extra_env=SANITIZERS)
         game.move(*POINTER_ASIDE)
         return xserver, game
 
@@ -159,8 +152,8 @@ class DisplayHung(unittest.TestCase):
         xserver = desktop.XServer()
         self.addCleanup(xserver.close)
         env = dict(xserver.env, SDL_AUDIODRIVER="dummy", **SANITIZERS)
-        run = Run(self, env)
-        xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--name", desktop.TITLE)
+        run = Run(self, env, xserver)
+        run.find_window()
         xserver.process.send_signal(signal.SIGSTOP)
         self.addCleanup(xserver.process.send_signal, signal.SIGCONT)
         return run

@@ -7,7 +7,6 @@ import subprocess
 import time
 import unittest
 
-import numpy as np
 
 import desktop
 

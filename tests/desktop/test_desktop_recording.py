@@ -61,9 +61,8 @@ class PlayedRecording(unittest.TestCase):
                 frames, _, _ = replay_recording(REPLAY, path, folder)
                 _, game = desktop.start_game(self, BINARY, args=["--play", path])
                 last = frames[-1]
-                shown = rest(game, lambda s: np.array_equal(without_arrow(s), last),
-                             "the recording's last screen")
-                self.assertTrue(np.array_equal(shown, last))
+                rest(game, lambda s: np.array_equal(without_arrow(s), last),
+                     "the recording's last screen")
                 # The player's own keys are not the game's: a bet of 100 changes nothing.
                 game.key("3")
                 self.assertTrue(np.array_equal(rest(game, main_screen_shown, "the screen"), last))

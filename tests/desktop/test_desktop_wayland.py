@@ -5,7 +5,6 @@ no keyboard and no pointer."""
 
 import os
 import subprocess
-import time
 import unittest
 
 import numpy as np
@@ -57,8 +56,7 @@ class WaylandWindow(unittest.TestCase):
                 game.move(*POINTER_ASIDE)
                 game.wait_for(title_box_shown, what="the title box")
                 game.key("space")
-                game.wait_for(main_screen_shown, what="the main screen")
-                time.sleep(0.3)
+                desktop.rest(game, main_screen_shown, "the main screen")
                 pixels = game.raw_screen()
                 self.assertEqual(pixels.shape, (desktop.HEIGHT * scale, desktop.WIDTH * scale, 3))
                 # Every game pixel a block of scale x scale output pixels of one of its colours:

@@ -6,7 +6,6 @@ manager, full screen covers the screen and the picture fills what the window rea
 import os
 import subprocess
 import tempfile
-import time
 import unittest
 
 from Xlib import X, Xatom, display, protocol
@@ -16,14 +15,6 @@ from test_desktop_play import main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 PANEL_HEIGHT = 48
-
-
-def wait_until(condition, what, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
-        time.sleep(0.05)
 
 
 class Desktop:
@@ -109,9 +100,9 @@ def start_desktop(test, width, height, window_manager=True, panel=False):
         screen.add_bottom_panel(width, height, PANEL_HEIGHT)
     if window_manager:
         start_openbox(test, xserver)
-        wait_until(screen.answers, "openbox to answer")
+        desktop.wait_until(screen.answers, "openbox to answer")
         work_height = height - PANEL_HEIGHT if panel else height
-        wait_until(lambda: (screen.work_area() or [0] * 4)[3] == work_height,
+        desktop.wait_until(lambda: (screen.work_area() or [0] * 4)[3] == work_height,
                    lambda: f"openbox's work area (now {screen.work_area()})")
     return xserver, screen
 
@@ -158,13 +149,13 @@ class WindowManager(unittest.TestCase):
         game = start_game(self, xserver)
         game.wait_for(title_box_shown, timeout=30, what="the title box")
         xserver.run("xdotool", "windowsize", game.window, "1000", "700")
-        wait_until(lambda: screen.picture_and_frame(game.window)[0][2:] == (1000, 700),
+        desktop.wait_until(lambda: screen.picture_and_frame(game.window)[0][2:] == (1000, 700),
                    "the size the player chose")
         for key, size in [("F11", (1920, 1080)), ("F11", (1000, 700)), ("alt+Return", (1920, 1080)),
                           ("alt+Return", (1000, 700))]:
             with self.subTest(key=key, size=size):
                 game.key(key)
-                wait_until(lambda: screen.picture_and_frame(game.window)[0][2:] == size,
+                desktop.wait_until(lambda: screen.picture_and_frame(game.window)[0][2:] == size,
                            f"the window at {size}")
                 game.wait_for(title_box_shown, timeout=30, what="the title box filling it")
 
@@ -180,7 +171,7 @@ class NoWindowManager(unittest.TestCase):
                            ("alt+Return", (0, 0, 800, 600)), ("alt+Return", windowed)]:
             with self.subTest(key=key, place=place):
                 game.key(key)
-                wait_until(lambda: screen.picture_and_frame(game.window)[0] == place,
+                desktop.wait_until(lambda: screen.picture_and_frame(game.window)[0] == place,
                            f"the window at {place}")
                 # Read at the window's real place and size: the picture fills it, centred.
                 game.wait_for(title_box_shown, timeout=30, what="the title box filling it")

@@ -2,14 +2,12 @@
 drawn by pixman), with a runtime folder of its own. Input reaches weston through its X window as a
 player's would, and the screen is read back from the X server's root window."""
 
-import io
 import os
 import shutil
 import subprocess
 import tempfile
 
 import numpy as np
-from PIL import Image
 
 import desktop
 
@@ -23,11 +21,6 @@ background-image=none
 background-color=0xff{BACKGROUND[0]:02x}{BACKGROUND[1]:02x}{BACKGROUND[2]:02x}
 panel-position=none
 """
-START_S = 60.0
-
-
-def wait_until(condition, what):
-    desktop.wait_until(condition, what, START_S)
 
 
 class Weston:
@@ -38,7 +31,6 @@ class Weston:
         self.scale = scale
         self.x = desktop.XServer(width * scale, height * scale)
         self.runtime = tempfile.mkdtemp(prefix="corvane-weston-")
-        os.chmod(self.runtime, 0o700)
         config = os.path.join(self.runtime, "weston.ini")
         with open(config, "w") as f:
             f.write(WESTON_INI)
@@ -52,7 +44,7 @@ class Weston:
         self.process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_until(self.desktop_drawn, "weston's desktop")
+            desktop.wait_until(self.desktop_drawn, "weston's desktop")
         except BaseException:
             self.close()
             raise
@@ -60,15 +52,10 @@ class Weston:
     def run(self, *args, check=True):
         return self.x.run(*args, check=check)
 
-    def picture(self):
-        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.x.env,
-                              capture_output=True, check=True).stdout
-        return np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
-
     def desktop_drawn(self):
         if self.process.poll() is not None:
             raise AssertionError(f"weston ended with code {self.process.returncode}: {self.log()}")
-        return tuple(self.picture()[-1, -1]) == BACKGROUND  # a corner the pointer is not on
+        return tuple(self.x.picture()[-1, -1]) == BACKGROUND  # a corner the pointer is not on
 
     def log(self):
         with open(self.log_path) as f:
@@ -82,7 +69,7 @@ class Weston:
             found[:] = [line.split()[-1] for line in self.log().splitlines()
                         if "xserver listening on display" in line]
             return bool(found)
-        wait_until(listening, "weston's X server")
+        desktop.wait_until(listening, "weston's X server")
         return found[0]
 
     def game_env(self, xwayland=False):
@@ -107,7 +94,6 @@ class HeadlessWeston:
 
     def __init__(self):
         self.runtime = tempfile.mkdtemp(prefix="corvane-weston-")
-        os.chmod(self.runtime, 0o700)
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "SDL_VIDEODRIVER")}
         self.env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
         self.process = subprocess.Popen(
@@ -116,7 +102,7 @@ class HeadlessWeston:
             env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         try:
-            wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "weston's socket")
+            desktop.wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "weston's socket")
         except BaseException:
             self.close()
             raise
@@ -136,25 +122,24 @@ class Game(desktop.Game):
         self.weston = weston
         self.content = None
         self.start(binary, weston.x, dict(weston.game_env(xwayland), SDL_AUDIODRIVER=audio))
-        wait_until(self.found, "the game's window")
+        try:
+            desktop.wait_until(self.found, "the game's window")
+        except BaseException:
+            self.kill()
+            raise
         # Keys go where weston's keyboard focus is: to the window it gave it to when it mapped.
         weston.run("xdotool", "mousemove", "0", "0")
 
     def found(self):
         if self.process.poll() is not None:
             raise AssertionError(f"the game ended with code {self.process.returncode}")
-        self.content = game_area(self.weston.picture())
+        self.content = game_area(self.x.picture())
         return self.content is not None
-
-    def screen(self):
-        x, y, w, h = self.geometry()
-        scale = w // desktop.WIDTH
-        return desktop.to_indices(self.weston.picture()[y:y + h:scale, x:x + w:scale])
 
     def raw_screen(self):
         """The window's pixels as the desktop shows them, unsampled."""
         x, y, w, h = self.geometry()
-        return self.weston.picture()[y:y + h, x:x + w]
+        return self.x.picture()[y:y + h, x:x + w]
 
     def geometry(self):
         return self.content

@@ -50,7 +50,7 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
     await game.waitFor(heard('1 coin(s) inserted'), { what: 'the bet' });
     const from = await game.evaluate('window.recordedAudioCalls.length');
     await browser.open('about:blank');
-    assert.equal(await game.evaluate('document.hidden'), true, 'the game\'s tab is hidden');
+    await game.waitFor('document.hidden', { what: 'the game\'s tab hidden' });
     await game.press(' ', 'Space', 32);
     await game.waitFor(`${ticksScheduled(from)} >= ${HIDDEN_TICKS}`,
                        { what: `${HIDDEN_TICKS} ticks in the hidden tab`, timeout: 120000 });

@@ -19,9 +19,10 @@ int corvane_canvas_point(long client_x, long client_y, int width, int height, in
 void corvane_wait_for_input();
 void corvane_wake();
 
-// The speaker: tones sound `latency_ms` after they are stamped, each change eased over `ramp_ms`;
-// after `rest_ms` of silence the audio device is let go until the next tone.
-void corvane_speaker_open(double latency_ms, double ramp_ms, double rest_ms, double level);
+// The speaker: tones sound at least `lead_ms` after they are stamped (more when the page's timers
+// have lately been late), each change eased over `ramp_ms`; after `rest_ms` of silence the audio
+// device is let go until the next tone.
+void corvane_speaker_open(double lead_ms, double ramp_ms, double rest_ms, double level);
 // From `at_ms` (page time, performance.now()'s clock) the speaker sounds `hz`, 0 for off.
 void corvane_speaker_change(double at_ms, int hz);
 

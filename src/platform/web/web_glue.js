@@ -1,5 +1,6 @@
 // The browser's side of the web host: the canvas, the wait for the page's next input event, the
-// speaker on Web Audio, and the page's console line. Linked in with --js-library. Closure may
+// speaker on Web Audio, the page's console line, the texts for its screen reader mirror, and the
+// run's recording. Linked in with --js-library. Closure may
 // rename this file's names, so what the page (page.js) shares with it goes by quoted name.
 
 mergeInto(LibraryManager.library, {
@@ -14,7 +15,7 @@ mergeInto(LibraryManager.library, {
       return document.getElementById('screen');
     },
 
-    // Tells the page (index.html) what happened, when it listens.
+    // Tells the page (page.js) what happened, when it listens.
     notify: function(name, detail) {
       window.dispatchEvent(new CustomEvent(name, {detail: detail}));
     },
@@ -132,6 +133,8 @@ mergeInto(LibraryManager.library, {
       speaker.context = context;
       speaker.oscillator = oscillator;
       speaker.gain = gain;
+      // Muted from the start: the device rests until the sound is on again.
+      if (speaker.muted) context.suspend();
       // A resting device wakes at the player's input already, while the game works out its answer.
       inputs.forEach(function(name) {
         window.addEventListener(name, function() {
