@@ -23,8 +23,15 @@ class PipeWire:
     def __init__(self, pulse=False):
         self.runtime = tempfile.mkdtemp(prefix="corvane-pipewire-")
         bus = os.path.join(self.runtime, "bus")
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime,
+        config = os.path.join(self.runtime, "config")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=config,
                         DBUS_SESSION_BUS_ADDRESS=f"unix:path={bus}")
+        # No Bluetooth: its monitor asks systemd's logind for the seat, and WirePlumber gives up
+        # where that does not run (a container, a chroot).
+        bluetooth = os.path.join(config, "wireplumber", "bluetooth.lua.d")
+        os.makedirs(bluetooth)
+        with open(os.path.join(bluetooth, "60-no-bluetooth.lua"), "w") as f:
+            f.write("bluez_monitor.enabled = false\n")
         self.processes = []
         self.recorder = None
         try:
