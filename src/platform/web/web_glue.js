@@ -102,8 +102,10 @@ mergeInto(LibraryManager.library, {
       anchorPage: 0,
       anchorAudio: 0,
       latency: leadMs / 1000,
-      // The latest that the page has handed on a change after its stamp (ms), fading slowly.
-      lateness: 0,
+      // The latest that the page has handed on a change after its stamp (ms), fading slowly. A
+      // page just started (its program still compiling, its first pictures going up) is as late
+      // as one lead before it has shown anything, so the first tones sound two leads behind.
+      lateness: leadMs,
       longest: 4 * leadMs / 1000,
       // Beyond this the two clocks no longer agree on the map (the audio clock stood still).
       drift: 2 * leadMs / 1000,
