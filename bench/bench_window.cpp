@@ -1,7 +1,7 @@
 #include "bench_window.h"
 
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "toolkit/graphics_startup.h"
 
 int RunInGameWindow(const std::function<void()>& body) {

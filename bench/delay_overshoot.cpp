@@ -15,7 +15,7 @@
 
 #include "bench_window.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {

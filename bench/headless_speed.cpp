@@ -4,9 +4,9 @@
 
 #include "game/command_loop.h"
 #include "game/spin.h"
-#include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/builtin_images.h"
 #include "toolkit/graphics_startup.h"

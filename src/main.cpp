@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "game/command_loop.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/platform.h"
-#include "platform/recording.h"
-#include "platform/script_reader.h"
+#include "platform/playback/script_reader.h"
+#include "platform/recording/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/standard_descriptors.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game/command_loop.h"
-#include "platform/host.h"
-#include "platform/recording.h"
+#include "platform/host/host.h"
+#include "platform/recording/recording.h"
 #include "platform/web/web_glue.h"
 #include "platform/web/web_host.h"
 

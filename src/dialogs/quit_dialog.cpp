@@ -6,7 +6,7 @@
 #include "display/machine_face.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"
 

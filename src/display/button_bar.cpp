@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "mouse/mouse_calls.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"
 

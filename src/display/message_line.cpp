@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 constexpr int16_t MessageCentre = 303;

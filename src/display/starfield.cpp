@@ -1,7 +1,7 @@
 #include "display/starfield.h"
 
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 constexpr int StarCount = 2000;

@@ -5,7 +5,7 @@
 #include "display/machine_face.h"
 #include "display/message_line.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "purse/purse.h"
 #include "purse/tones.h"
 #include "state/game_state.h"

@@ -1,8 +1,8 @@
 #include "platform/console.h"
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/platform.h"
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 bool KeyPressed() {
   if (Keys().Empty()) PollInput();

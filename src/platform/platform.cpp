@@ -1,15 +1,13 @@
 #include "platform/platform.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <utility>
 
 #include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/random.h"
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 
@@ -35,22 +33,16 @@ PlatformState& State() {
   return state;
 }
 
-Host* current_host = nullptr;
-
 }  // namespace
 
 KeyQueue& Keys() { return State().keys; }
 MouseDriver& Mouse() { return State().mouse; }
 ToneTimeline& Speaker() { return State().speaker; }
 
-void SetHost(Host* host) { current_host = host; }
-
-Host& CurrentHost() {
-  if (current_host == nullptr) {
-    std::fputs("corvane: no host installed\n", stderr);
-    std::abort();
-  }
-  return *current_host;
+int64_t ReadClock(bool may_move) {
+  const int64_t now = CurrentHost().Clock();
+  NoteClockReading(now, may_move);
+  return now;
 }
 
 void NoteActivity() { ++State().activity; }

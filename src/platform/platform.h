@@ -4,13 +4,27 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/key_queue.h"
-#include "platform/mouse_driver.h"
-#include "platform/tone_timeline.h"
+#include "platform/input/input_event.h"
+#include "platform/input/key_queue.h"
+#include "platform/input/mouse_driver.h"
+#include "platform/speaker/tone_timeline.h"
 
 KeyQueue& Keys();
 MouseDriver& Mouse();
 ToneTimeline& Speaker();
+
+// Every input of the player enters the game here, from every host and from a replayed script
+// alike: keys go into the key queue, pointer events into the mouse driver, and a recording being
+// kept writes each one down. Close is the desktop's close button (or a quit signal): the run ends
+// with code 0. Returns whether the game got anything: a key that gives no code, or finds the key
+// buffer full, is lost.
+bool TakeInput(const InputEvent& event);
+
+// The game clock as the platform reads it. Every reading goes through here, so that a recording
+// keeps each jump a real host's clock makes when it catches up with real time. `may_move` when the
+// clock may have moved on by itself since: after a wait for input, which a replay makes the same
+// way.
+int64_t ReadClock(bool may_move = false);
 
 // The mouse driver's software interrupt, as the game's mouse calls reach it.
 void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);

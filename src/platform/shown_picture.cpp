@@ -1,7 +1,7 @@
 #include "platform/shown_picture.h"
 
-#include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/screen/graphics.h"
 
 bool ShownPicture::Outdated(bool pointer_allowed) const {
   const MouseDriver& mouse = Mouse();

@@ -1,7 +1,7 @@
 #include "purse/purse.h"
 
 #include "display/message_line.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "purse/tones.h"
 #include "state/game_state.h"
 

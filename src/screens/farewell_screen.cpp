@@ -2,7 +2,7 @@
 
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/wait_and_wipe.h"
 #include "toolkit/panels.h"
 

@@ -4,7 +4,7 @@
 
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "toolkit/panels.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 uint16_t ClickBaseline = 0;
 

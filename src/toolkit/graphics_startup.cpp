@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "toolkit/builtin_images.h"
 
 namespace {

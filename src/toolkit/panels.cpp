@@ -1,6 +1,6 @@
 #include "toolkit/panels.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 void DrawBevel(int x, int y, int w, int h, int16_t raised) {
   // Top and left first; bottom and right over them, so three corners take the second colour.

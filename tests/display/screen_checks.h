@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/tone_timeline.h"
+#include "platform/screen/graphics.h"
+#include "platform/speaker/tone_timeline.h"
 
 struct Box {
   int x1, y1, x2, y2;  // both corners included

@@ -7,9 +7,9 @@
 #include "fuzz/fuzz_script.h"
 #include "game/command_loop.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/screen/graphics.h"
 #include "purse/purse.h"
 #include "state/game_state.h"
 

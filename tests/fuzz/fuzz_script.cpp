@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/mouse_driver.h"
+#include "platform/input/mouse_driver.h"
 #include "state/game_state.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/image_format.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/image_format.h"
 #include "support/headless_test.h"
 
 namespace {

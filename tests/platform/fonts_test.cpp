@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/default_font.h"
-#include "platform/graphics.h"
+#include "platform/screen/default_font.h"
+#include "platform/screen/graphics.h"
 #include "support/headless_test.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The graphics kernel: its drawing operations and clipping against exact pixels, the drawing
 // state, the frame generation, and opening and closing the screen.
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 #include <gtest/gtest.h>
 

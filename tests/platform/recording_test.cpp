@@ -1,7 +1,7 @@
 // Recordings: a run recorded on the headless host and replayed from its own file repeats itself
 // input for input, frame for frame and tone for tone; the clock jumps of a host that fell behind
 // are kept; damaged files are refused with the line that is wrong.
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/command_loop.h"
-#include "platform/script_reader.h"
+#include "platform/playback/script_reader.h"
 #include "state/game_state.h"
 #include "support/headless_test.h"
 

@@ -1,4 +1,4 @@
-#include "platform/square_wave.h"
+#include "platform/speaker/square_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_clock.h"
-#include "platform/tone_timeline.h"
+#include "platform/host/game_clock.h"
+#include "platform/speaker/tone_timeline.h"
 #include "support/case_names.h"
 
 namespace {

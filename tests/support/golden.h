@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 // True when CORVANE_UPDATE_GOLDEN=1: goldens are rewritten rather than compared.
 bool UpdatingGoldens();

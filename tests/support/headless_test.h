@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/screen/graphics.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:

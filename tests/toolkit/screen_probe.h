@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/default_font.h"
-#include "platform/graphics.h"
+#include "platform/screen/default_font.h"
+#include "platform/screen/graphics.h"
 
 inline int PixelOf(const Framebuffer& screen, int x, int y) { return screen[y * ScreenWidth + x]; }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/png/png_image.h"
+#include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/graphics_startup.h"
 #include "toolkit/panels.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/default_font.h"
+#include "platform/screen/default_font.h"
 
 struct CodePage437Glyphs {
   std::array<BitmapGlyph, 256> glyphs{};

@@ -10,8 +10,8 @@
 #include "image_generator/console_font.h"
 #include "image_generator/hershey_font.h"
 #include "image_generator/source_writer.h"
-#include "platform/graphics.h"
-#include "platform/image_format.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/image_format.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ DriverData EgaVgaDriver() {
 std::string DefaultFontSource(const CodePage437Glyphs& font) {
   std::ostringstream out;
   out << Heading << "// From the console font Uni2-VGA8 (console-setup, public domain).\n"
-      << "#include \"platform/default_font.h\"\n\n"
+      << "#include \"platform/screen/default_font.h\"\n\n"
       << "const std::array<BitmapGlyph, 256> DefaultFontGlyphs = {{\n";
   for (int code = 0; code < 256; ++code) {
     out << "    {{";

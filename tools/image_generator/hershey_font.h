@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/image_format.h"
+#include "platform/screen/image_format.h"
 
 // Reads the glyphs of ASCII 32-126 (the file's first 95) as the font `name`, in Hershey units:
 // x from each glyph's left edge, y from the top line of the font. Throws std::runtime_error when

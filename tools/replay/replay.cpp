@@ -12,8 +12,8 @@
 #include "game/command_loop.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/playback/script_reader.h"
 #include "platform/png/png_image.h"
-#include "platform/script_reader.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/host.h"
-#include "platform/input_timeline.h"
-#include "platform/tone_timeline.h"
+#include "platform/host/host.h"
+#include "platform/playback/input_timeline.h"
+#include "platform/screen/graphics.h"
+#include "platform/speaker/tone_timeline.h"
 
 // Thrown when the game waits for input that the script no longer has.
 struct ScriptExhausted {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 // A picture of `width` x `height` colour indices, row by row, into a file opened for writing.
 // False when it cannot be encoded or written.

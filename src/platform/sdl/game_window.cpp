@@ -5,9 +5,9 @@
 #include <cstring>
 #include <span>
 
-#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "platform/pointer_arrow.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/pointer_arrow.h"
 #include "platform/sdl/x11_display.h"
 
 namespace {

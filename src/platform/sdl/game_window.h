@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_clock.h"
+#include "platform/host/game_clock.h"
 #include "platform/sdl/window_fit.h"
 #include "platform/shown_picture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc_keys.h"
+#include "platform/input/pc_keys.h"
 
 // Alt+Enter, and F11 alone: the window's business, not the game's.
 bool TogglesFullscreen(const SDL_Keysym& key);

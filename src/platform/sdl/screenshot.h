@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 // The folder for pictures, found as `xdg-user-dir PICTURES` finds it: XDG_PICTURES_DIR in
 // user-dirs.dirs of the configuration folder (`config_home`, the value of XDG_CONFIG_HOME, when

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "platform/input.h"
+#include "platform/input/input_event.h"
 #include "platform/platform.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/quiet_stderr.h"

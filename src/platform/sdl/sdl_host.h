@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_clock.h"
-#include "platform/host.h"
-#include "platform/input_timeline.h"
+#include "platform/host/game_clock.h"
+#include "platform/host/host.h"
+#include "platform/playback/input_timeline.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/speaker_output.h"

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/game_clock.h"
-#include "platform/square_wave.h"
+#include "platform/host/game_clock.h"
+#include "platform/speaker/square_wave.h"
 
 class SpeakerOutput {
  public:

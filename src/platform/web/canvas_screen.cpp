@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "platform/pointer_arrow.h"
+#include "platform/screen/pointer_arrow.h"
 #include "platform/web/web_glue.h"
 
 namespace {

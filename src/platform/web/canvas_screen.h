@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "platform/shown_picture.h"
 
 class CanvasScreen {

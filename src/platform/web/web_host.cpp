@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/input/input_event.h"
 #include "platform/platform.h"
+#include "platform/screen/graphics.h"
 #include "platform/web/web_glue.h"
 #include "platform/web_keys/web_key_map.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_clock.h"
-#include "platform/host.h"
+#include "platform/host/game_clock.h"
+#include "platform/host/host.h"
 #include "platform/web/canvas_screen.h"
 #include "platform/web/web_speaker.h"
 

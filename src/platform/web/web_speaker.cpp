@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/square_wave.h"
+#include "platform/speaker/square_wave.h"
 #include "platform/web/web_glue.h"
 
 namespace {

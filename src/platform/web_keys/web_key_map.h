@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/pc_keys.h"
+#include "platform/input/pc_keys.h"
 
 struct KeyEventFields {
   std::string_view key;   // KeyboardEvent.key: "a", "A", ";", "F1", "ArrowUp", "Escape" ...

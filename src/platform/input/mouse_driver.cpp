@@ -1,8 +1,8 @@
-#include "platform/mouse_driver.h"
+#include "platform/input/mouse_driver.h"
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }

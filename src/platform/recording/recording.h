@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input_event.h"
 
 inline constexpr int RecordingFormat = 1;
 
@@ -23,11 +23,11 @@ std::string FormatScriptTime(int64_t us);
 void RecordTo(std::FILE* file);
 bool Recording();
 
-// The game clock as the platform reads it. Every reading goes through here, so that a recording
-// keeps each jump a real host's clock makes when it catches up with real time (as a "jump" line:
-// the how-manieth reading at which time, and where it found the clock). `may_move` when the clock
-// may have moved on by itself since: after a wait for input, which a replay makes the same way.
-int64_t ReadClock(bool may_move = false);
+// Every reading of the game clock (ReadClock) comes here, so that a recording keeps each jump a
+// real host's clock makes when it catches up with real time (as a "jump" line: the how-manieth
+// reading at which time, and where it found the clock). `may_move` when the clock may have moved
+// on by itself since the last reading.
+void NoteClockReading(int64_t now_us, bool may_move);
 // A Delay moved the clock on to this.
 void ExpectClock(int64_t us);
 

@@ -1,6 +1,6 @@
-#include "platform/stroked_font.h"
+#include "platform/screen/stroked_font.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 

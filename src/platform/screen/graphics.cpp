@@ -1,14 +1,14 @@
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
-#include "platform/default_font.h"
-#include "platform/host.h"
-#include "platform/image_format.h"
-#include "platform/stroked_font.h"
+#include "platform/host/host.h"
+#include "platform/screen/default_font.h"
+#include "platform/screen/image_format.h"
+#include "platform/screen/stroked_font.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/tone_timeline.h"
+#include "platform/speaker/tone_timeline.h"
 
 class SquareWave {
  public:

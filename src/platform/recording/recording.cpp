@@ -1,8 +1,6 @@
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 #include <vector>
-
-#include "platform/host.h"
 
 namespace {
 
@@ -91,9 +89,8 @@ bool Recording() {
   return State().file != nullptr;
 }
 
-int64_t ReadClock(bool may_move) {
+void NoteClockReading(int64_t now, bool may_move) {
   Readings& r = Read();
-  const int64_t now = CurrentHost().Clock();
   const int reading = r.expected_us == r.last_us ? r.reads : 0;
   if (now != r.expected_us && !may_move && Recording()) {
     WriteLine(At(r.expected_us) + "jump " + FormatScriptTime(now) + " " + std::to_string(reading));
@@ -101,7 +98,6 @@ int64_t ReadClock(bool may_move) {
   }
   r.reads = now == r.expected_us ? reading + 1 : 1;
   r.last_us = r.expected_us = now;
-  return now;
 }
 
 void ExpectClock(int64_t us) {

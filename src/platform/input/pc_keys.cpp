@@ -1,4 +1,4 @@
-#include "platform/pc_keys.h"
+#include "platform/input/pc_keys.h"
 
 #include <array>
 

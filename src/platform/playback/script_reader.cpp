@@ -1,11 +1,11 @@
-#include "platform/script_reader.h"
+#include "platform/playback/script_reader.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "platform/mouse_driver.h"
-#include "platform/recording.h"
+#include "platform/input/mouse_driver.h"
+#include "platform/recording/recording.h"
 
 namespace {
 

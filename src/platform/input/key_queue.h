@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/pc_keys.h"
+#include "platform/input/pc_keys.h"
 
 class KeyQueue {
  public:

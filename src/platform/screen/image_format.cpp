@@ -1,4 +1,4 @@
-#include "platform/image_format.h"
+#include "platform/screen/image_format.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/image_format.h"
+#include "platform/screen/image_format.h"
 
 // At size 0 one pixel is three font units.
 inline constexpr int StrokeUnitsPerPixel = 3;

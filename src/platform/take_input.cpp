@@ -1,9 +1,7 @@
-#include "platform/input.h"
+#include "platform/platform.h"
 
 #include "platform/console.h"
-#include "platform/host.h"
-#include "platform/platform.h"
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 bool TakeInput(const InputEvent& event) {
   const bool key = event.kind == InputEvent::Kind::Key;

@@ -1,6 +1,8 @@
-#include "platform/input_timeline.h"
+#include "platform/playback/input_timeline.h"
 
 #include <algorithm>
+
+#include "platform/platform.h"
 
 void InputTimeline::Add(int64_t at_us, const InputEvent& event) {
   const auto at = std::upper_bound(inputs_.begin(), inputs_.end(), at_us,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_timeline.h"
+#include "platform/playback/input_timeline.h"
 
 struct ScriptShot {
   int64_t time_ms;

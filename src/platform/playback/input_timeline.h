@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/input.h"
+#include "platform/input/input_event.h"
 
 class InputTimeline {
  public:

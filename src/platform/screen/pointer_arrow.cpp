@@ -1,4 +1,4 @@
-#include "platform/pointer_arrow.h"
+#include "platform/screen/pointer_arrow.h"
 
 #include <array>
 #include <string_view>
