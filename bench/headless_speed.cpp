@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/command_loop.h"
+#include "game/power_on.h"
 #include "game/spin.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
@@ -26,8 +27,7 @@ void PullWithTopWin() {
   int64_t game_ms = 0;
   for (int round = 0; round < rounds; ++round) {
     HeadlessHost host;
-    ResetPlatform();
-    ResetGraphics();
+    PowerOn();
     SetHost(&host);
     StartGraphics();
     CoinsInHand = 4000;
@@ -46,8 +46,7 @@ void PullWithTopWin() {
 
 void WholeRun() {
   HeadlessHost host;
-  ResetPlatform();
-  ResetGraphics();
+  PowerOn();
   SetHost(&host);
   // Title box answered, ten rounds of bet-max and pull, the credits, then quit.
   int64_t t = 1000;

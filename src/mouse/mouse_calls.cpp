@@ -24,6 +24,10 @@ void MouseCall(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   MouseInterrupt(ax, bx, cx, dx);
 }
 
+void ResetMouseCalls() {
+  function_word = buttons_word = x_word = y_word = 0;
+}
+
 void ShowPointer() { CallDriver(1); }
 
 void HidePointer() { CallDriver(2); }

@@ -114,6 +114,8 @@ void ResetPlatform() {
   s.polled_activity = ~uint64_t{0};
   s.previous_poll_unchanged = false;
   s.mouse_read = false;
+  ResetGraphics();
+  RecordTo(nullptr);
 }
 
 uint16_t Random(uint16_t n) {

@@ -42,5 +42,7 @@ void NoteActivity();
 
 // Tests: Random returns these values (each taken modulo its n) before it draws from the generator.
 void ScriptRandom(std::vector<uint16_t> values);
-// Back to the power-on state: empty queues, pointer hidden, silence, generator unseeded.
+// Back to the power-on state, every device of the PC: empty queues, pointer hidden, silence,
+// generator unseeded, the kernel as ResetGraphics leaves it, no recording. The game's own state is
+// reset with it by PowerOn ("game/power_on.h").
 void ResetPlatform();

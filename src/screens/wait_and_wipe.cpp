@@ -6,6 +6,8 @@
 
 uint16_t ClickBaseline = 0;
 
+void ResetClickBaseline() { ClickBaseline = 0; }
+
 uint8_t AwaitKeyOrClick() {
   uint8_t answer = 1;
   do {

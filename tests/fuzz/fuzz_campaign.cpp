@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_script.h"
 #include "game/command_loop.h"
+#include "game/power_on.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
@@ -197,12 +198,6 @@ class FuzzHost : public HeadlessHost {
   uint64_t looks_without_time_ = 0;
 };
 
-// The game's state as the program loads it.
-void StartFresh() {
-  ResetPlatform();
-  ResetGraphics();
-  ResetGameState();
-}
 
 uint64_t SplitMix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -234,7 +229,7 @@ std::string Failure(uint64_t seed, int64_t at_ms, uint64_t events, const std::st
 
 // One whole run: start-up, title box, as much play as the script holds, and the way out.
 void PlayRun(uint64_t seed, int events, CampaignReport& report) {
-  StartFresh();
+  PowerOn();
   Pcg32 rng;
   rng.Seed(seed);
   const bool near_win = Draw(rng, 4) == 0;

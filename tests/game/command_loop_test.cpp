@@ -210,9 +210,7 @@ class ClickInAStretch : public HeadlessTest, public ::testing::WithParamInterfac
   RunRecord Play(bool click) {
     const StretchCase& c = GetParam();
     HeadlessHost run_host;
-    ResetPlatform();
-    ResetGraphics();
-    ResetGameState();
+    PowerOn();
     SetHost(&run_host);
     OpenScreen();
     StartMainScreen();

@@ -75,7 +75,7 @@ TEST_F(MouseCallsTest, AnyOtherButtonHeldWithTheLeftOneMakesItNoClick) {
     uint16_t word;
   } cases[] = {{"right, then left", RightButton, 3}, {"middle, then left", MiddleButton, 5}};
   for (const auto& c : cases) {
-    ResetPlatform();
+    PowerOn();
     host.Press(0, 100, 100, c.first);
     EXPECT_EQ(ReadClick(), NoClick) << c.what;
     host.Press(0, 100, 100, LeftButton);

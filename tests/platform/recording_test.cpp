@@ -14,7 +14,6 @@
 
 #include "game/command_loop.h"
 #include "platform/playback/script_reader.h"
-#include "state/game_state.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -57,10 +56,7 @@ class RecordingTest : public HeadlessTest {
  protected:
   // Plays `timeline` from power-on while recording it.
   PlayedOut Record(InputTimeline timeline) {
-    ResetPlatform();
-    ResetGraphics();
-    CoinsInHand = 0;  // as the program starts
-    CoinsInserted = 0;
+    PowerOn();
     HeadlessHost player;
     SetHost(&player);
     player.RecordIdleFrames(true);

@@ -1,12 +1,9 @@
 #include "support/headless_test.h"
 
-#include "state/game_state.h"
 #include "toolkit/builtin_images.h"
 
 void HeadlessTest::SetUp() {
-  ResetPlatform();
-  ResetGraphics();
-  ResetGameState();
+  PowerOn();
   SetHost(&host);
 }
 

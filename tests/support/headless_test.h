@@ -1,9 +1,10 @@
-// A fixture for tests that run game code on the headless host: platform, graphics and the game's
-// state reset, the host installed and the screen opened as start-up opens it.
+// A fixture for tests that run game code on the headless host: the machine powered on, the host
+// installed and the screen opened as start-up opens it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "game/power_on.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"

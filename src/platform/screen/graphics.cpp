@@ -345,6 +345,7 @@ void ResetGraphics() {
   k.result = GraphOk;
   k.open = false;
   SetDetectedAdapter(VGA, VGAHi);
+  text_listener = nullptr;
 }
 
 uint64_t FrameGeneration() { return K().generation; }

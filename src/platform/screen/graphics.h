@@ -79,7 +79,8 @@ const std::array<uint32_t, 16>& Palette();
 // Tests: the adapter DetectGraph finds where the host can have a screen (an EGA card, say) instead
 // of the VGA.
 void SetDetectedAdapter(int16_t driver, int16_t mode);
-// Back to the power-on state: nothing registered, screen closed, black, a VGA to detect.
+// Back to the power-on state: nothing registered, screen closed, black, a VGA to detect, nobody
+// listening to the text.
 void ResetGraphics();
 // Moves on whenever a pixel of the screen changes value; hosts present only when it has moved.
 uint64_t FrameGeneration();

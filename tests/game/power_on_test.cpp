@@ -1,0 +1,57 @@
+// PowerOn: every run starts from the state the program loads in, whatever the run before left.
+#include "game/power_on.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "mouse/mouse_calls.h"
+#include "platform/random.h"
+#include "platform/recording/recording.h"
+#include "screens/wait_and_wipe.h"
+#include "state/game_state.h"
+#include "support/headless_test.h"
+
+namespace {
+
+using PowerOnTest = HeadlessTest;
+
+int texts_heard = 0;
+
+// Leaves a mark on every device of the PC but the screen, and on the game's own state.
+void DirtyEverything(std::FILE* recording) {
+  ListenToText([](int, int, std::string_view) { ++texts_heard; });
+  RecordTo(recording);
+  Keys().PushKey('a');
+  ShowPointer();
+  Sound(440);
+  ScriptRandom({7});
+  ClickBaseline = 9;
+  CoinsInHand = 5;
+  Command = PullCode;
+}
+
+TEST_F(PowerOnTest, LeavesNothingOfTheRunBefore) {
+  std::FILE* recording = std::tmpfile();
+  ASSERT_NE(recording, nullptr);
+  OpenScreen();
+  DirtyEverything(recording);
+  PowerOn();
+  EXPECT_FALSE(GraphicsOpen());
+  OutTextXY(0, 0, "heard?");
+  EXPECT_EQ(texts_heard, 0);
+  EXPECT_FALSE(Recording());
+  EXPECT_TRUE(Keys().Empty());
+  EXPECT_FALSE(Mouse().PointerVisible());
+  EXPECT_EQ(Speaker().Current(), 0);
+  EXPECT_TRUE(Speaker().History().empty());
+  Pcg32 fresh;
+  EXPECT_EQ(Random(1000), fresh.Below(1000));
+  EXPECT_EQ(ClickBaseline, 0);
+  EXPECT_EQ(CoinsInHand, 0);
+  EXPECT_EQ(Command, NoCommand);
+  std::fclose(recording);
+}
+
+}  // namespace
