@@ -7,6 +7,7 @@
 #include "game/spin.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/random.h"
 #include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/builtin_images.h"

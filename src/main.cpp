@@ -11,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/platform.h"
 #include "platform/playback/script_reader.h"
+#include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/standard_descriptors.h"

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/random.h"  // Random and Randomize
+
 bool KeyPressed();
 uint8_t ReadKey();
 uint8_t UpCase(uint8_t ch);
 void Delay(uint16_t ms);
 void Sound(uint16_t hz);
 void NoSound();
-uint16_t Random(uint16_t n);
-void Randomize();
 
 // Text console, used before graphics is open.
 void ConsoleWrite(std::string_view text);

@@ -1,6 +1,5 @@
 #include "platform/platform.h"
 
-#include <deque>
 #include <utility>
 
 #include "platform/console.h"
@@ -15,8 +14,6 @@ struct PlatformState {
   KeyQueue keys;
   MouseDriver mouse;
   ToneTimeline speaker;
-  Pcg32 generator;
-  std::deque<uint16_t> scripted_random;
   uint64_t activity = 0;
   // What the previous poll saw, to tell a poll loop that changes nothing.
   uint64_t polled_activity = ~uint64_t{0};
@@ -99,37 +96,16 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   mouse.Interrupt(ax, bx, cx, dx);
 }
 
-void ScriptRandom(std::vector<uint16_t> values) {
-  State().scripted_random.assign(values.begin(), values.end());
-}
-
 void ResetPlatform() {
   PlatformState& s = State();
   s.keys.Clear();
   s.mouse.Reset();
   s.speaker.Clear();
-  s.generator = Pcg32();
-  s.scripted_random.clear();
+  ResetRandom();
   s.activity = 0;
   s.polled_activity = ~uint64_t{0};
   s.previous_poll_unchanged = false;
   s.mouse_read = false;
   ResetGraphics();
   RecordTo(nullptr);
-}
-
-uint16_t Random(uint16_t n) {
-  PlatformState& s = State();
-  if (!s.scripted_random.empty()) {
-    const uint16_t value = s.scripted_random.front();
-    s.scripted_random.pop_front();
-    return n == 0 ? 0 : static_cast<uint16_t>(value % n);
-  }
-  return static_cast<uint16_t>(s.generator.Below(n));
-}
-
-void Randomize() {
-  const uint32_t seed = CurrentHost().TimeOfDaySeed();
-  RecordSeed(ReadClock(), seed);
-  State().generator.Seed(seed);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/input/input_event.h"
 #include "platform/input/key_queue.h"
@@ -40,8 +39,6 @@ void PollInput();
 // Something the game can see or hear changed (other than a pixel, which the framebuffer counts).
 void NoteActivity();
 
-// Tests: Random returns these values (each taken modulo its n) before it draws from the generator.
-void ScriptRandom(std::vector<uint16_t> values);
 // Back to the power-on state, every device of the PC: empty queues, pointer hidden, silence,
 // generator unseeded, the kernel as ResetGraphics leaves it, no recording. The game's own state is
 // reset with it by PowerOn ("game/power_on.h").

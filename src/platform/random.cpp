@@ -1,5 +1,11 @@
 #include "platform/random.h"
 
+#include <deque>
+
+#include "platform/host/host.h"
+#include "platform/platform.h"
+#include "platform/recording/recording.h"
+
 void Pcg32::Seed(uint64_t seed) {
   state_ = 0;
   Next();
@@ -24,3 +30,39 @@ uint32_t Pcg32::Below(uint32_t n) {
     if (r >= threshold) return r % n;
   }
 }
+
+namespace {
+
+struct Draws {
+  Pcg32 generator;
+  std::deque<uint16_t> scripted;
+};
+
+Draws& State() {
+  static Draws draws;
+  return draws;
+}
+
+}  // namespace
+
+uint16_t Random(uint16_t n) {
+  Draws& s = State();
+  if (!s.scripted.empty()) {
+    const uint16_t value = s.scripted.front();
+    s.scripted.pop_front();
+    return n == 0 ? 0 : static_cast<uint16_t>(value % n);
+  }
+  return static_cast<uint16_t>(s.generator.Below(n));
+}
+
+void Randomize() {
+  const uint32_t seed = CurrentHost().TimeOfDaySeed();
+  RecordSeed(ReadClock(), seed);
+  State().generator.Seed(seed);
+}
+
+void ScriptRandom(std::vector<uint16_t> values) {
+  State().scripted.assign(values.begin(), values.end());
+}
+
+void ResetRandom() { State() = Draws{}; }

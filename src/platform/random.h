@@ -1,8 +1,9 @@
-// The game's random numbers: PCG32 (O'Neill's permuted congruential generator, XSH-RR output),
-// with an unbiased bounded draw by rejection.
+// The game's random numbers, Random and Randomize, drawn from PCG32 (O'Neill's permuted
+// congruential generator, XSH-RR output) with an unbiased bounded draw by rejection.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Pcg32 {
  public:
@@ -16,3 +17,12 @@ class Pcg32 {
   static constexpr uint64_t Increment = 1442695040888963407ULL;
   uint64_t state_ = 0x853c49e6748fea9bULL;
 };
+
+// The game's draws: uniform in 0 .. n-1, 0 when n is 0.
+uint16_t Random(uint16_t n);
+// Seeds the generator with the time of day, which the host gives (a recording keeps the seed).
+void Randomize();
+// Tests: Random returns these values (each taken modulo its n) before it draws from the generator.
+void ScriptRandom(std::vector<uint16_t> values);
+// The generator unseeded, nothing scripted.
+void ResetRandom();

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/playback/script_reader.h"
 #include "platform/png/png_image.h"
+#include "platform/random.h"
 
 namespace {
 
