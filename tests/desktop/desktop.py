@@ -47,7 +47,9 @@ class XServer:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.display)
+        # A settings folder of its own: the window the game remembers stays the test's.
+        self.config = tempfile.TemporaryDirectory()
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=self.config.name)
         self.env.pop("SDL_VIDEODRIVER", None)
 
     def run(self, *args, check=True):
@@ -62,6 +64,7 @@ class XServer:
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
+        self.config.cleanup()
 
     def __enter__(self):
         return self
@@ -200,6 +203,8 @@ class Game:
             self.process.wait()
         self.stdout.close()
         self.stderr.close()
+        if hasattr(self, "config"):
+            self.config.cleanup()
 
 
 def wait_until(condition, what, timeout=60.0):

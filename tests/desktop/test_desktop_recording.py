@@ -89,12 +89,13 @@ class RefusedStart(unittest.TestCase):
     def run_program(self, *args):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         done = subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=60)
-        self.assertNotIn("window", done.stderr)
+        self.assertNotIn("the game window", done.stderr)
         return done
 
     def test_bad_flags_and_an_unwritable_path(self):
         cases = [
-            (["--bogus"], "usage: corvane [--record FILE | --play FILE]"),
+            (["--bogus"], "usage: corvane [--fullscreen | --window] [--scale N] [--mute] "
+                          "[--record FILE | --play FILE]"),
             (["--record"], "usage: corvane"),
             (["--play", "a", "b"], "usage: corvane"),
             (["--record", "/nonexistent/folder/run.txt"],

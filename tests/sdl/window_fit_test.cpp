@@ -47,4 +47,16 @@ TEST(WindowFit, LargestScaleWhosePictureAndTitleBarFitInsideTheWorkArea) {
   }
 }
 
+TEST(WindowFit, AScaleAskedForIsTakenUpToTheLargestThatFits) {
+  const SDL_Rect area{0, 0, 1920, 1032};
+  EXPECT_EQ(LargestScale(area, Openbox, 640, 480), 2);
+  const SDL_Rect one = FitWindow(area, Openbox, 640, 480, 1);
+  EXPECT_EQ(one.w, 640);
+  EXPECT_EQ(one.h, 480);
+  EXPECT_EQ(one.x, 640);
+  const SDL_Rect capped = FitWindow(area, Openbox, 640, 480, 5);
+  EXPECT_EQ(capped.w, 1280);
+  EXPECT_EQ(capped.h, 960);
+}
+
 }  // namespace

@@ -69,6 +69,7 @@ bool GameWindow::Open(std::string& why) {
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   SDL_ShowCursor(SDL_DISABLE);
   ShowFitted();
+  if (prefer_fullscreen_) ToggleFullscreen();
   refresh_us_ = RefreshInterval(window_);
   frame_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
   frame_generation_ = ~FrameGeneration();
@@ -95,10 +96,16 @@ void GameWindow::ShowFitted() {
   if (frame.top > 0 && w == fitted.w && h == fitted.h) Fit(frame);
 }
 
+void GameWindow::Prefer(bool fullscreen, int scale) {
+  prefer_fullscreen_ = fullscreen;
+  prefer_scale_ = scale;
+}
+
 SDL_Rect GameWindow::Fit(const WindowFrame& frame) {
   SDL_Rect area{0, 0, ScreenWidth, ScreenHeight};
   SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area);
-  const SDL_Rect fitted = FitWindow(area, frame, ScreenWidth, ScreenHeight);
+  room_for_scale_ = LargestScale(area, frame, ScreenWidth, ScreenHeight);
+  const SDL_Rect fitted = FitWindow(area, frame, ScreenWidth, ScreenHeight, prefer_scale_);
   SDL_SetWindowSize(window_, fitted.w, fitted.h);
   SDL_SetWindowPosition(window_, fitted.x, fitted.y);
   return fitted;
@@ -115,11 +122,27 @@ void GameWindow::Destroy() {
 
 void GameWindow::Close() {
   if (!IsOpen()) return;
+  left_fullscreen_ = Fullscreen();
+  left_scale_ = WindowedScale();
   Destroy();
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+bool GameWindow::Fullscreen() const {
+  if (!IsOpen()) return left_fullscreen_;
+  return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+int GameWindow::WindowedScale() const {
+  if (!IsOpen()) return left_scale_;
+  if (Fullscreen()) return windowed_scale_;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+}
+
 void GameWindow::ToggleFullscreen() {
+  if (!Fullscreen()) windowed_scale_ = WindowedScale();
   Invalidate();
   // Without a window manager nobody resizes a window SDL calls full screen: it covers the
   // screen itself.

@@ -20,13 +20,22 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // Opens the window at the largest whole scale that fits the desktop's work area with its title
-  // bar, inside that area. On failure says why.
+  // How the window opens: in full screen or not, and its scale (0: the largest that fits).
+  void Prefer(bool fullscreen, int scale);
+  // Opens the window at the preferred scale, or the largest whole scale that fits the desktop's
+  // work area with its title bar when that is larger or none was asked, inside that area. On
+  // failure says why.
   bool Open(std::string& why);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // The whole scale the window had when it last was a window (and 0 before it opened): the one
+  // it opened at, or its picture's after a resize.
+  int WindowedScale() const;
+  // The largest scale the desktop had room for when the window opened.
+  int RoomForScale() const { return room_for_scale_; }
   // The desktop lost what was shown (exposed, resized, restored): show it again.
   void Invalidate() { invalid_ = true; }
   // True while a button drag holds the mouse to the window, releases outside included.
@@ -54,6 +63,12 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool prefer_fullscreen_ = false;
+  int prefer_scale_ = 0;
+  int room_for_scale_ = 0;
+  bool left_fullscreen_ = false;  // as the window was when it closed
+  int left_scale_ = 0;
+  int windowed_scale_ = 0;  // the window's scale before it went full screen
   bool bare_ = false;            // an X server without a window manager
   bool covering_ = false;        // full screen without one: the window covers the screen
   SDL_Rect windowed_{};          // where the window was before it covered the screen

@@ -61,6 +61,11 @@ bool TogglesFullscreen(const SDL_Keysym& key) {
   return held.alt && Find(NamedKeys, key.sym) == PcKey::Enter;
 }
 
+bool TogglesMute(const SDL_Keysym& key) {
+  const HeldShifts held = Held(key.mod);
+  return key.sym == SDLK_m && held.ctrl && !held.alt && !held.shift;
+}
+
 KeyCodes MapKeyDown(const SDL_Keysym& key) {
   const auto pc = PcKeyOf(key);
   return pc ? PcCodes(*pc, Held(key.mod)) : KeyCodes{};

@@ -11,6 +11,8 @@
 
 // Alt+Enter, and F11 alone: the window's business, not the game's.
 bool TogglesFullscreen(const SDL_Keysym& key);
+// Ctrl+M: the sound off, and on again; the desktop's too, never the game's.
+bool TogglesMute(const SDL_Keysym& key);
 // The codes of a key press with the modifiers it was made with. A character typed plainly or
 // with Shift gives nothing here: its text brings it.
 KeyCodes MapKeyDown(const SDL_Keysym& key);

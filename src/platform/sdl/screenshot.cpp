@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/png/png_image.h"
+#include "platform/sdl/window_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -64,12 +65,7 @@ std::optional<fs::path> ConfiguredPictures(const fs::path& file, std::string_vie
 }  // namespace
 
 fs::path PicturesFolder(std::string_view home, std::string_view config_home) {
-  fs::path config;
-  if (fs::path(config_home).is_absolute()) {
-    config = config_home;
-  } else if (!home.empty()) {
-    config = fs::path(home) / ".config";
-  }
+  const fs::path config = ConfigFolder(home, config_home);
   if (!config.empty()) {
     const std::optional<fs::path> configured = ConfiguredPictures(config / "user-dirs.dirs", home);
     if (configured && IsFolder(*configured)) return *configured;

@@ -206,17 +206,24 @@ bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-bool SdlHost::TakeKeyDown(const SDL_KeyboardEvent& event) {
-  // PrintScreen is the desktop's: a picture of the screen, and no key for the game.
+// PrintScreen, full screen and mute are the desktop's, and no keys for the game.
+bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
+  const bool once = event.repeat == 0;
   if (event.keysym.sym == SDLK_PRINTSCREEN) {
-    if (event.repeat == 0) SaveScreenshotNow();
+    if (once) SaveScreenshotNow();
+  } else if (TogglesFullscreen(event.keysym)) {
+    if (once) window_.ToggleFullscreen();
+  } else if (TogglesMute(event.keysym)) {
+    if (once) speaker_.SetMuted(!speaker_.Muted());
+  } else {
     return false;
   }
-  if (TogglesFullscreen(event.keysym)) {
-    if (event.repeat == 0) window_.ToggleFullscreen();
-    drop_text_ = true;
-    return false;
-  }
+  drop_text_ = true;
+  return true;
+}
+
+bool SdlHost::TakeKeyDown(const SDL_KeyboardEvent& event) {
+  if (TakeDesktopKey(event)) return false;
   drop_text_ = !BringsText(event.keysym);
   return TakeInput({InputEvent::Kind::Key, MapKeyDown(event.keysym)});
 }
@@ -282,8 +289,23 @@ bool SdlHost::CanOpenScreen(std::string& why) {
   return StartVideo(why);
 }
 
+void SdlHost::StartWith(const WindowSettings& settings, bool say_scale) {
+  window_.Prefer(settings.fullscreen, settings.scale);
+  speaker_.SetMuted(settings.mute);
+  said_scale_ = say_scale ? settings.scale : 0;
+}
+
+WindowSettings SdlHost::LeftSettings() const {
+  return {window_.Fullscreen(), window_.WindowedScale(), speaker_.Muted()};
+}
+
 bool SdlHost::OpenScreen(std::string& why) {
   if (!StartVideo(why) || !window_.Open(why)) return false;
+  window_opened_ = true;
+  if (said_scale_ > window_.RoomForScale()) {
+    std::fprintf(stderr, "corvane: a scale of %d is too large for the screen; using %d\n",
+                 said_scale_, window_.RoomForScale());
+  }
   SDL_StartTextInput();
   speaker_.Open();
   return true;

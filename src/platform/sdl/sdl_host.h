@@ -14,6 +14,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
+#include "platform/sdl/window_settings.h"
 
 class SdlHost : public Host {
  public:
@@ -37,6 +38,13 @@ class SdlHost : public Host {
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
+  // How the window opens and whether the sound starts off; with `say_scale`, a scale too large
+  // for the desktop is said when the window opens.
+  void StartWith(const WindowSettings& settings, bool say_scale);
+  // Whether the window was ever opened, and how the player left it (as it is while it is open).
+  bool WindowOpened() const { return window_opened_; }
+  WindowSettings LeftSettings() const;
+
   // Shows a recording instead of taking the player's input (which it ignores, but for the close
   // button and Esc that end it). The timeline lives as long as the host.
   void Play(InputTimeline& recording) { playback_ = &recording; }
@@ -50,6 +58,8 @@ class SdlHost : public Host {
   bool TakePlaybackEvent(const SDL_Event& event);
   void PumpPlayback(bool idle);
   bool TakeKeyDown(const SDL_KeyboardEvent& event);
+  // The desktop's own keys: PrintScreen, full screen, mute. True when the key was one of them.
+  bool TakeDesktopKey(const SDL_KeyboardEvent& event);
   bool TakeText(const char* text);
   bool TakeButton(const SDL_MouseButtonEvent& event);
   // How long an idle wait may last: until the next picture is due or the speaker can rest, or
@@ -62,6 +72,8 @@ class SdlHost : public Host {
   GameWindow window_;
   SpeakerOutput speaker_;
   bool video_started_ = false;
+  bool window_opened_ = false;
+  int said_scale_ = 0;  // the scale the command line asked for
   bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
   IdleWait idle_wait_;
   InputTimeline* playback_ = nullptr;

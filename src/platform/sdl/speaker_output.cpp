@@ -1,5 +1,6 @@
 #include "platform/sdl/speaker_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -162,4 +163,5 @@ void SpeakerOutput::Render(void* self, Uint8* stream, int length) {
   const std::span<int16_t> samples(reinterpret_cast<int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(int16_t));
   output.stream_->Fill(Speaker(), output.clock_.RealUs(), samples);
+  if (output.muted_) std::fill(samples.begin(), samples.end(), int16_t{0});
 }

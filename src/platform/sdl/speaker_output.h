@@ -30,6 +30,9 @@ class SpeakerOutput {
   // Before an exit from wherever the program stands: the audio thread waits out the buffer it is
   // rendering and then renders no more, so the exit handlers free nothing it still reads.
   void StopForExit();
+  // Muted, the tones still run their course, unheard.
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool Muted() const { return muted_; }
   // SDL says a device went away (the sound server stopped): if it is ours, the game goes on silent.
   void Lost(SDL_AudioDeviceID device);
 
@@ -43,6 +46,7 @@ class SpeakerOutput {
   SDL_AudioDeviceID device_ = 0;
   bool held_ = false;
   std::optional<SpeakerStream> stream_;
+  std::atomic<bool> muted_ = false;
   std::atomic<unsigned> renders_ = 0;
   unsigned last_renders_ = 0;
   std::chrono::steady_clock::time_point last_render_at_;

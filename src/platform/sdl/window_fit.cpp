@@ -16,8 +16,14 @@ int Place(int start, int room, int size, int before, int after, bool keep_before
 
 }  // namespace
 
-SDL_Rect FitWindow(const SDL_Rect& work_area, const WindowFrame& frame, int width, int height) {
-  const int scale = std::max(1, std::min(work_area.w / width, (work_area.h - frame.top) / height));
+int LargestScale(const SDL_Rect& work_area, const WindowFrame& frame, int width, int height) {
+  return std::max(1, std::min(work_area.w / width, (work_area.h - frame.top) / height));
+}
+
+SDL_Rect FitWindow(const SDL_Rect& work_area, const WindowFrame& frame, int width, int height,
+                   int wanted) {
+  const int largest = LargestScale(work_area, frame, width, height);
+  const int scale = wanted > 0 ? std::min(wanted, largest) : largest;
   const int w = width * scale;
   const int h = height * scale;
   return {Place(work_area.x, work_area.w, w, frame.left, frame.right, false),

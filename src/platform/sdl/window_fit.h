@@ -10,5 +10,9 @@ struct WindowFrame {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
-// The picture's own rectangle (the window without its frame) for a `width` x `height` screen.
-SDL_Rect FitWindow(const SDL_Rect& work_area, const WindowFrame& frame, int width, int height);
+// The largest whole scale at which a `width` x `height` screen and the title bar fit; at least 1.
+int LargestScale(const SDL_Rect& work_area, const WindowFrame& frame, int width, int height);
+// The picture's own rectangle (the window without its frame) for a `width` x `height` screen, at
+// `scale` or, when that is 0 or does not fit, the largest scale that does.
+SDL_Rect FitWindow(const SDL_Rect& work_area, const WindowFrame& frame, int width, int height,
+                   int scale = 0);
