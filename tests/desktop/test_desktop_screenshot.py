@@ -91,8 +91,9 @@ class Screenshot(unittest.TestCase):
         time.sleep(1.0)
         self.assertTrue(title_box_shown(game.screen()), "the title box is still waiting")
         self.end(game)
-        self.assertEqual(files_under(self.home), [os.path.join("Pictures", names[0])],
-                         "nothing else is written")
+        self.assertEqual(files_under(self.home), [os.path.join(".config", "corvane", "window.conf"),
+                                                  os.path.join("Pictures", names[0])],
+                         "nothing but the window's settings is written")
 
     def test_pictures_of_the_same_second_never_replace_a_file(self):
         pictures = self.folder("Pictures")
