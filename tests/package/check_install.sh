@@ -13,7 +13,9 @@ fail() { echo "FAILED: $*"; failed=1; }
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
-[ -x "$usr/bin/corvane" ] || fail "no program in bin/"
+for program in corvane corvane-replay; do
+  [ -x "$usr/bin/$program" ] || fail "no $program in bin/"
+done
 [ -f "$usr/share/doc/corvane/NOTICE" ] || fail "no NOTICE in share/doc/corvane/"
 /usr/bin/python3 "$(dirname "$0")/check_copyright.py" "$usr/share/doc/corvane/copyright" \
   "$(dirname "$0")/../.." || fail "the copyright file"

@@ -77,8 +77,15 @@ fs::path PicturesFolder(std::string_view home, std::string_view config_home) {
 std::string ScreenshotName(const std::tm& moment, int attempt) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &moment);
-  const std::string again = attempt > 1 ? "-" + std::to_string(attempt) : "";
-  return "corvane-" + std::string(stamp) + again + ".png";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "-" + std::to_string(...).
+  std::string name = "corvane-";
+  name += stamp;
+  if (attempt > 1) {
+    name += '-';
+    name += std::to_string(attempt);
+  }
+  name += ".png";
+  return name;
 }
 
 std::optional<fs::path> SaveScreenshot(const Framebuffer& pixels, const fs::path& folder,
