@@ -286,6 +286,13 @@ REST_SECONDS = 1.2
 ARROW = (slice(476, None), slice(636, None))
 
 
+def pointer_shown(screen):
+    """Whether the arrow shows with the pointer aside at (636, 476). The game shows it wherever it
+    waits for input and hides it while it carries out a command (a pull with its count-up, the
+    about box's scroll), so its showing again tells that a command is done."""
+    return bool((screen[ARROW] == 15).any())
+
+
 def without_arrow(screen):
     out = np.array(screen, dtype=np.int16)
     out[ARROW] = -2

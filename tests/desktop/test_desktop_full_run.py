@@ -2,7 +2,6 @@
 only, through every screen a player meets. Both runs follow one table of steps."""
 
 import os
-import time
 import unittest
 from dataclasses import dataclass
 from typing import Callable, Optional
@@ -16,10 +15,8 @@ from test_desktop_play import (BUTTONS, CLOSE_BOX, DIALOG_CANCEL, DIALOG_QUIT, M
                                title_box_shown)
 
 BINARY = os.environ["CORVANE_BINARY"]
-# A pull of one coin: lever 300 ms, 25 frames of 100 ms ticks and 50..290 ms pauses, a count-up
-# of at most 20 steps of 150 ms.
-PULL_SECONDS = 0.3 + 2.5 + 4.25 + 20 * 0.15
 ANYWHERE = (300, 220)  # a click on no control, which ends the waits of the title and farewell
+PULL_TIMEOUT_S = 60.0  # a pull and its count-up take 10 s or so; room for a busy machine
 
 
 def machine_redrawn(screen):
@@ -33,23 +30,21 @@ class Step:
     key: str  # the key a player types for it, by its X name
     click: tuple  # or where a player clicks for it, in game pixels
     shown: Optional[Callable] = None  # tells the step's screen; None when the next step needs none
-    lasts: float = 0  # seconds the game is busy before that screen can show
     new_message: bool = False  # the message line then reads otherwise than before the step
-    # A click made during one of the game's pauses is lost, as the game has it, while a key waits in
-    # the queue: the seconds that let the pause end before the click.
-    click_after: float = 0
+    # The step is a command that keeps the game busy for seconds: it is done when the arrow
+    # shows again.
+    busy: bool = False
 
 
+# A click made while the game is busy is lost, as the game has it, while a key waits in the queue:
+# the clicks wait for the arrow, which the game shows wherever it waits for input.
 STEPS = [
     Step("the credits", "a", ANYWHERE, credits_shown),
     Step("the main screen", "x", ANYWHERE, main_screen_shown),
-    Step("a bet of one coin", "1", BUTTONS["Bet 1"]),
-    Step("the win message", "space", BUTTONS["Pull Slot"], lasts=PULL_SECONDS + 0.5,
-         new_message=True),
+    Step("a bet of one coin", "1", BUTTONS["Bet 1"], new_message=True),
+    Step("the win message", "space", BUTTONS["Pull Slot"], new_message=True, busy=True),
     Step("the about box", "semicolon", BUTTONS["Credit"], about_box_resting),
-    # The lines rest before the scroll's last 100 ms pause.
-    Step("the machine after the about box", "Return", (300, 200), machine_redrawn,
-         click_after=0.3),
+    Step("the machine after the about box", "Return", (300, 200), machine_redrawn),
     Step("the quit dialog", "Escape", CLOSE_BOX, quit_dialog_shown),
     Step("the cancel's wipe", "n", DIALOG_CANCEL, quit_dialog_gone),
     Step("the quit dialog again", "Escape", CLOSE_BOX, quit_dialog_shown),
@@ -63,19 +58,21 @@ class FullRun(unittest.TestCase):
         self.x, self.game = desktop.start_game(self, BINARY)
 
     def play(self, by_key):
-        if by_key:
-            self.game.move(*POINTER_ASIDE)
+        self.game.move(*POINTER_ASIDE)
         self.game.wait_for(title_box_shown, what="the title box")
         for step in STEPS:
             before = self.game.screen()[MESSAGE] if step.new_message else None
             if by_key:
                 self.game.key(step.key)
             else:
-                time.sleep(step.click_after)
+                self.game.wait_for(desktop.pointer_shown, what=f"the arrow before {step.name}")
                 self.game.click(*step.click)
-            time.sleep(step.lasts)
             if step.new_message:
                 self.game.wait_for(lambda s: not np.array_equal(s[MESSAGE], before), what=step.name)
+            if step.busy:
+                # The arrow was hidden before the message changed: it shows again once the
+                # command is done.
+                self.game.wait_for(desktop.pointer_shown, timeout=PULL_TIMEOUT_S, what=step.name)
             if step.shown:
                 self.game.wait_for(step.shown, what=step.name)
         self.assertEqual(self.game.wait_exit(), 0)

@@ -7,6 +7,7 @@ import subprocess
 import time
 import unittest
 
+import numpy as np
 
 import desktop
 
@@ -69,6 +70,7 @@ CLOSE_BOX = (610, 18)
 DIALOG_QUIT, DIALOG_CANCEL = (252, 284), (382, 284)
 PURSE = (slice(350, 358), slice(220, 420))
 MESSAGE = (slice(298, 312), slice(215, 391))
+REELS = (slice(201, 220), slice(251, 350))  # the reel window's inside
 
 
 class DesktopPlay(unittest.TestCase):
@@ -158,11 +160,12 @@ class DesktopPlay(unittest.TestCase):
         def arrow_seen(screen):
             return bool((screen[body] == 15).any() and (screen[body] == 0).any())
         self.game.move(*spot)
-        self.game.wait_for(arrow_seen, what="the arrow in the command loop")
+        reels = self.game.wait_for(arrow_seen, what="the arrow in the command loop")[REELS]
         self.game.key("1")
         self.game.key("space")
-        time.sleep(1.5)  # the reels are running
-        self.assertTrue((self.game.screen()[body] == 7).all(), "the arrow shows during a spin")
+        spinning = self.game.wait_for(lambda s: not np.array_equal(s[REELS], reels),
+                                      what="the reels running")
+        self.assertTrue((spinning[body] == 7).all(), "the arrow shows during a spin")
         self.game.wait_for(arrow_seen, timeout=15, what="the arrow after the spin")
         self.game.key("Escape")
         self.game.wait_for(quit_dialog_shown, what="the quit dialog")

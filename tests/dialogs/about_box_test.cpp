@@ -222,9 +222,7 @@ TEST_P(AboutBoxWait, EndsOnAKeyOrAClick) {
   ASSERT_GT(host.Delays().size(), 30u);
   EXPECT_EQ(host.Delays()[29], (HeadlessHost::DelayRecord{2900, 100}));
   EXPECT_EQ(host.Delays()[30].start_ms, c.ends_at);  // the first pause of ChangeBet's chirp
-  std::vector<uint8_t> queued;
-  while (!Keys().Empty()) queued.push_back(Keys().Pop());
-  EXPECT_EQ(queued, c.left_queued);
+  EXPECT_EQ(DrainKeys(), c.left_queued);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AboutBoxWait, ::testing::ValuesIn(WaitCases), ByName);

@@ -42,7 +42,7 @@ TEST_F(ButtonBar, DrawsTheBarSevenRaisedButtonsAndTheirLabels) {
   const Framebuffer shot = ScreenPixels();
   EXPECT_TRUE(ShowsButtonsRaisedBut(shot, 0));
   for (const ButtonFacts& b : ButtonTable) {
-    EXPECT_TRUE(ShowsText(shot, b.label_x, 465, b.label, 0, 7)) << b.label;
+    EXPECT_TRUE(TextIs(shot, b.label_x, 465, b.label, 0, 7)) << b.label;
   }
   EXPECT_EQ(shot[458 * ScreenWidth + 10], 7);
   EXPECT_EQ(shot[479 * ScreenWidth + 620], 7);

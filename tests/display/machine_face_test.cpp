@@ -65,7 +65,7 @@ TEST_F(Face, DrawsTitleBodyLeverReelsAndMessageLine) {
   EXPECT_TRUE(ShowsReels(shot, {Spade, Spade, Spade, Spade}));
   EXPECT_TRUE(ShowsBevel(shot, 214, 297, 177, 15, false));
   EXPECT_TRUE(ShowsMessageAt(shot, 270, "Message Box"));
-  EXPECT_TRUE(ShowsText(shot, 15, 15, "Corvane Version 3", 15, Backdrop));
+  EXPECT_TRUE(TextIs(shot, 15, 15, "Corvane Version 3", 15, Backdrop));
 
   // Nothing else is touched: outside the face and the title the backdrop stands.
   for (int y = 0; y < ScreenHeight; ++y) {

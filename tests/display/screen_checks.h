@@ -12,6 +12,7 @@
 
 #include "platform/screen/graphics.h"
 #include "platform/speaker/tone_timeline.h"
+#include "toolkit/screen_probe.h"  // TextIs, for plain DefaultFont text
 
 struct Box {
   int x1, y1, x2, y2;  // both corners included
@@ -45,17 +46,6 @@ template <typename Draw>
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-// `text` in DefaultFont with its top-left at (x, y), in `colour` over `background`.
-inline ::testing::AssertionResult ShowsText(const Framebuffer& shot, int x, int y,
-                                            std::string_view text, int colour, int background) {
-  const int right = x + 8 * static_cast<int>(text.size()) - 1;
-  return MatchesDrawing(shot, {x, y, right, y + 7}, background, [&] {
-    SetTextStyle(DefaultFont, HorizDir, 0);
-    SetColor(colour);
-    OutTextXY(x, y, text);
-  });
 }
 
 // The machine's message area holding `text` in the small font, black on light grey, starting at

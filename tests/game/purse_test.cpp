@@ -95,15 +95,15 @@ TEST_F(PurseReadout, StandsAtItsPlacesAndErasesToBlack) {
   ShowPurse(true);
   EXPECT_EQ(GetColor(), 14);
   Framebuffer shot = ScreenPixels();
-  EXPECT_TRUE(ShowsText(shot, 220, 350, "You have ", 10, 0));
-  EXPECT_TRUE(ShowsText(shot, 292, 350, "5000", 14, 0));
-  EXPECT_TRUE(ShowsText(shot, 332, 350, "in hand.", 10, 0));
+  EXPECT_TRUE(TextIs(shot, 220, 350, "You have ", 10, 0));
+  EXPECT_TRUE(TextIs(shot, 292, 350, "5000", 14, 0));
+  EXPECT_TRUE(TextIs(shot, 332, 350, "in hand.", 10, 0));
 
   ClearDevice();
   CoinsInHand = 123456;  // each further digit moves "in hand." 8 pixels on
   ShowPurse(true);
   shot = ScreenPixels();
-  EXPECT_TRUE(ShowsText(shot, 348, 350, "in hand.", 10, 0));
+  EXPECT_TRUE(TextIs(shot, 348, 350, "in hand.", 10, 0));
 
   ShowPurse(false);
   EXPECT_EQ(GetColor(), 0);

@@ -37,7 +37,7 @@ TEST_F(RunGameTest, MainScreenAfterStartUp) {
   EXPECT_EQ(at(620, 300), 7);
   EXPECT_EQ(at(300, 28), 7);
   EXPECT_TRUE(ShowsBevel(shot, 603, 12, 14, 12, true));
-  EXPECT_TRUE(ShowsText(shot, 15, 15, "Corvane Version 3", 15, 1));
+  EXPECT_TRUE(TextIs(shot, 15, 15, "Corvane Version 3", 15, 1));
 
   // Machine body, its raised edge, the lever knob's widest and narrowest lines.
   EXPECT_EQ(at(300, 140), 7);
@@ -53,14 +53,14 @@ TEST_F(RunGameTest, MainScreenAfterStartUp) {
   EXPECT_TRUE(ShowsMessageAt(shot, 270, "Message Box"));
 
   // The purse, and the blanked patch below it where the stars fell.
-  EXPECT_TRUE(ShowsText(shot, 220, 350, "You have ", 10, 0));
-  EXPECT_TRUE(ShowsText(shot, 292, 350, "5000", 14, 0));
-  EXPECT_TRUE(ShowsText(shot, 332, 350, "in hand.", 10, 0));
+  EXPECT_TRUE(TextIs(shot, 220, 350, "You have ", 10, 0));
+  EXPECT_TRUE(TextIs(shot, 292, 350, "5000", 14, 0));
+  EXPECT_TRUE(TextIs(shot, 332, 350, "in hand.", 10, 0));
   EXPECT_EQ(at(262, 358), 0);
 
   EXPECT_TRUE(ShowsButtonsRaisedBut(shot, 0));
   for (const ButtonFacts& b : ButtonTable) {
-    EXPECT_TRUE(ShowsText(shot, b.label_x, 465, b.label, 0, 7)) << b.label;
+    EXPECT_TRUE(TextIs(shot, b.label_x, 465, b.label, 0, 7)) << b.label;
   }
 }
 

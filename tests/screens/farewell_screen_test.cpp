@@ -103,9 +103,7 @@ TEST_P(FarewellScreenEnds, OnAKeyOrAClickWithTheWholeScreenBlack) {
   }
   EXPECT_EQ(delays[151], (HeadlessHost::DelayRecord{c.wipe_starts + 1510, 200}));
   EXPECT_TRUE(AreaIs(0, 0, 639, 479, 0));
-  std::vector<uint8_t> queued;
-  while (!Keys().Empty()) queued.push_back(Keys().Pop());
-  EXPECT_EQ(queued, c.left_queued);
+  EXPECT_EQ(DrainKeys(), c.left_queued);
   EXPECT_FALSE(Mouse().PointerVisible());
   EXPECT_EQ(Mouse().HideLevel(), -1);
   EXPECT_EQ(GetColor(), 0);

@@ -188,9 +188,7 @@ TEST_P(TitleBoxAnswers, WipeAndShowTheCreditsUnlessABlankAnswered) {
   for (std::size_t i = 0; i < delays.size(); ++i) {
     ASSERT_EQ(delays[i], (HeadlessHost::DelayRecord{c.wipe_starts + 10 * static_cast<int64_t>(i), 10}));
   }
-  std::vector<uint8_t> queued;
-  while (!Keys().Empty()) queued.push_back(Keys().Pop());
-  EXPECT_EQ(queued, c.left_queued);
+  EXPECT_EQ(DrainKeys(), c.left_queued);
   EXPECT_EQ(Mouse().HideLevel(), -1);
   EXPECT_EQ(CountOf(ScreenPixels(), 180, 150, 450, 299, 7) > 0, c.credits);
 }

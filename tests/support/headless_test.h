@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "game/power_on.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
@@ -30,6 +33,12 @@ class HeadlessTest : public ::testing::Test {
       return exit.code;
     }
     return -2;
+  }
+  // Takes the keys still queued, in order.
+  static std::vector<uint8_t> DrainKeys() {
+    std::vector<uint8_t> keys;
+    while (!Keys().Empty()) keys.push_back(Keys().Pop());
+    return keys;
   }
   // Every tone change since the reset, stamped in game microseconds.
   std::vector<ToneChange> Tones() const { return Speaker().History(); }
