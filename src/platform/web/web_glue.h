@@ -19,12 +19,16 @@ int corvane_canvas_point(long client_x, long client_y, int width, int height, in
 void corvane_wait_for_input();
 void corvane_wake();
 
-// The speaker: tones sound at least `lead_ms` after they are stamped (more when the page's timers
-// have lately been late), each change eased over `ramp_ms`; after `rest_ms` of silence the audio
-// device is let go until the next tone.
-void corvane_speaker_open(double lead_ms, double ramp_ms, double rest_ms, double level);
-// From `at_ms` (page time, performance.now()'s clock) the speaker sounds `hz`, 0 for off.
-void corvane_speaker_change(double at_ms, int hz);
+// The speaker, a square wave whose every change is eased over `ramp_ms`; it can sound once the
+// player has pressed a key or clicked.
+void corvane_speaker_open(double ramp_ms, double level);
+// The audio clock in seconds, or a negative value while nothing can sound (no key or click yet, or
+// muted). `hidden`: the page is not shown; `silenced`: it was muted since the last call, which cut
+// off any tone.
+double corvane_speaker_clock(int* hidden, int* silenced);
+// Hands on one change, centred on audio time `at_s`: `edge` is a SpeakerSchedule::Edge. After
+// `rest_after_ms` (when not negative) with no change meanwhile, the device rests.
+void corvane_speaker_change(int edge, double at_s, int hz, double rest_after_ms);
 
 // A text the game drew at (x, y), for the page's screen reader mirror.
 void corvane_text_drawn(int x, int y, const char* text, std::size_t length);

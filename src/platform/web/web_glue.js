@@ -84,38 +84,20 @@ mergeInto(LibraryManager.library, {
 
   // The speaker: a square-wave oscillator through a gain that opens and closes. Browsers allow
   // sound only after a key or a click (a tap makes one), so the first of them starts it; tones before then
-  // are not heard.
+  // are not heard. When each change sounds is worked out by the host (SpeakerSchedule); this side
+  // hands the changes to Web Audio.
   corvane_speaker_open__deps: ['$Corvane'],
-  corvane_speaker_open: function(leadMs, rampMs, restMs, level) {
+  corvane_speaker_open: function(rampMs, level) {
     var speaker = {
       context: null,
       oscillator: null,
       gain: null,
-      lead: leadMs / 1000,  // the least time ahead a change is scheduled
       ramp: rampMs / 1000,
-      rest: restMs,
       level: level,
       // The page's mute button: no tone is handed on meanwhile.
       muted: !!(window['corvanePage'] && window['corvanePage']['muted']()),
-      // Page time (ms) and audio time (s) of one instant: the map from game times to audio times,
-      // and how far ahead of its stamp a change sounds on it.
-      anchorPage: 0,
-      anchorAudio: 0,
-      latency: leadMs / 1000,
-      // The latest that the page has handed on a change after its stamp (ms), fading slowly. A
-      // page just started (its program still compiling, its first pictures going up) is as late
-      // as one lead before it has shown anything, so the first tones sound two leads behind.
-      lateness: leadMs,
-      longest: 4 * leadMs / 1000,
-      // Beyond this the two clocks no longer agree on the map (the audio clock stood still).
-      drift: 2 * leadMs / 1000,
-      // A hidden page's timers fire about once a second, so a tone's end is stamped that late:
-      // there the map sounds every change this long after its stamp, and each tone keeps its
-      // length (nobody sees the picture it then trails).
-      hiddenLatency: 1.5,
-      hidden: false,  // whether the map was set for a hidden page
-      hz: 0,
-      lastStamp: -Infinity,  // page time of the latest change's stamp
+      // Muted since the host last looked: the tone it thinks sounds was cut off.
+      silenced: false,
       restTimer: 0,
     };
     Corvane.speaker = speaker;
@@ -151,60 +133,48 @@ mergeInto(LibraryManager.library, {
       var gain = speaker.gain.gain;
       gain.cancelScheduledValues(0);
       gain.setValueAtTime(0, speaker.context.currentTime);
-      speaker.hz = 0;
+      speaker.silenced = true;
       speaker.context.suspend();
     });
   },
 
-  // One change of the tone timeline: from page time `atMs` (ms, performance.now()'s clock) the
-  // speaker sounds `hz`, 0 for off. Changes come in order, one per instant. Within a run of tones
-  // each sounds a fixed latency after the game stamped it, so a tone keeps its exact length however
-  // the page's timers wander. The map is set afresh where a tone starts after a rest (the audio
-  // clock stands still while the device rests), or where it would sound late or too far ahead;
-  // its latency is then what the page's timers have lately needed, and no less than the lead.
-  corvane_speaker_change__deps: ['$Corvane'],
-  corvane_speaker_change: function(atMs, hz) {
+  // The audio clock (s), or -1 while nothing can sound (no key or click yet, or muted); whether
+  // the page is hidden, and whether the speaker was silenced since the last look.
+  corvane_speaker_clock__deps: ['$Corvane'],
+  corvane_speaker_clock: function(hidden, silenced) {
     var s = Corvane.speaker;
-    if (!s || !s.context || s.muted) return;
+    HEAP32[hidden >> 2] = document.hidden ? 1 : 0;
+    HEAP32[silenced >> 2] = s.silenced ? 1 : 0;
+    s.silenced = false;
+    return s.context && !s.muted ? s.context.currentTime : -1;
+  },
+
+  // One change, centred on audio time `at`: a tone of `hz` from silence (edge 0), the end of a
+  // tone (1), or a tone retuned to `hz` (2). After `restAfterMs` (when not negative) with no
+  // change meanwhile, the audio device rests: an idle page then costs nothing; the next tone
+  // wakes it.
+  corvane_speaker_change__deps: ['$Corvane'],
+  corvane_speaker_change: function(edge, at, hz, restAfterMs) {
+    var s = Corvane.speaker;
     var context = s.context;
-    var now = context.currentTime;
-    var page = performance.now();
-    var hidden = document.hidden;
-    if (!hidden) s.lateness = Math.max(page - atMs, s.lateness * 0.99);
-    var at = s.anchorAudio + (atMs - s.anchorPage) / 1000 + s.latency;
-    // The time passed since the map was set, by each clock.
-    var drifted = Math.abs((page - s.anchorPage) / 1000 - (now - s.anchorAudio)) > s.drift;
-    if (s.hz === 0 &&
-        (atMs - s.lastStamp >= s.rest || drifted || at < now + s.ramp || hidden !== s.hidden)) {
-      s.anchorPage = page;
-      s.anchorAudio = now;
-      s.hidden = hidden;
-      s.latency = hidden ? s.hiddenLatency : Math.min(s.lead + s.lateness / 1000, s.longest);
-      at = now + (atMs - page) / 1000 + s.latency;
-    }
-    at = Math.max(at, now + s.ramp);
     var half = s.ramp / 2;
     var frequency = s.oscillator.frequency, gain = s.gain.gain;
-    if (s.hz === 0) {
+    if (edge === 0) {
       frequency.setValueAtTime(hz, at - half);
       gain.setValueAtTime(0, at - half);
       gain.linearRampToValueAtTime(s.level, at + half);
-    } else if (hz === 0) {
+    } else if (edge === 1) {
       gain.setValueAtTime(s.level, at - half);
       gain.linearRampToValueAtTime(0, at + half);
     } else {
       frequency.setValueAtTime(hz, at);
     }
-    s.hz = hz;
-    s.lastStamp = atMs;
-    // A silent speaker lets the audio device rest (an idle page then costs nothing); the next tone
-    // wakes it.
     clearTimeout(s.restTimer);
     if (context.state === 'suspended') context.resume();
-    if (hz === 0) {
+    if (restAfterMs >= 0) {
       s.restTimer = setTimeout(function() {
-        if (s.hz === 0) context.suspend();
-      }, (at - now) * 1000 + s.rest);
+        context.suspend();
+      }, restAfterMs);
     }
   },
 

@@ -1,5 +1,7 @@
 #include "platform/web/web_speaker.h"
 
+#include <emscripten.h>
+
 #include <numbers>
 #include <vector>
 
@@ -21,9 +23,12 @@ constexpr double Level = SquareWave::Level * std::numbers::pi / 4;
 
 }  // namespace
 
+WebSpeaker::WebSpeaker(double origin_ms)
+    : origin_ms_(origin_ms), schedule_(LeadMs, RampMs, RestMs) {}
+
 void WebSpeaker::Open() {
   if (open_) return;
-  corvane_speaker_open(LeadMs, RampMs, RestMs, Level);
+  corvane_speaker_open(RampMs, Level);
   Speaker().KeepHistory(false);  // a long run would pile up every tone
   open_ = true;
 }
@@ -36,6 +41,16 @@ void WebSpeaker::Flush() {
     if (i + 1 < changes.size() && changes[i + 1].time_us == change.time_us) continue;
     if (change.hz == sounding_) continue;
     sounding_ = change.hz;
-    corvane_speaker_change(origin_ms_ + static_cast<double>(change.time_us) / 1000, change.hz);
+    Hand(origin_ms_ + static_cast<double>(change.time_us) / 1000, change.hz);
   }
+}
+
+void WebSpeaker::Hand(double stamp_ms, uint16_t hz) {
+  int hidden = 0, silenced = 0;
+  const double audio_s = corvane_speaker_clock(&hidden, &silenced);
+  if (silenced != 0) schedule_.Silenced();
+  if (audio_s < 0) return;  // nothing can sound yet, or the page is muted
+  const SpeakerSchedule::Step step =
+      schedule_.Change(stamp_ms, hz, {emscripten_get_now(), audio_s, hidden != 0});
+  corvane_speaker_change(static_cast<int>(step.edge), step.at_s, hz, step.rest_after_ms);
 }
