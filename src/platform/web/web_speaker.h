@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/speaker_schedule.h"
+#include "platform/speaker/speaker_schedule.h"
 
 class WebSpeaker {
  public:
