@@ -10,7 +10,6 @@ import numpy as np
 
 import desktop
 import sound_server
-from test_desktop_full_run import PULL_SECONDS
 from test_desktop_play import MESSAGE, POINTER_ASIDE, main_screen_shown, title_box_shown
 from test_desktop_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
 
@@ -30,12 +29,18 @@ def start(test, server, xserver):
 
 
 def pull(game, after_keys=lambda: None):
-    """A bet of one coin and a pull, until the win message."""
-    before = game.screen()[MESSAGE]
-    game.key("1", "space")
+    """A bet of one coin and a pull, until the game is done with it: the message changed after
+    the pull's key, when the game had hidden its arrow, and the arrow shows again."""
+    def new_message(before, what):
+        game.wait_for(lambda s: not np.array_equal(s[MESSAGE], before), what=what)
+    bet = game.screen()[MESSAGE]
+    game.key("1")
+    new_message(bet, "the bet")
+    pulled = game.screen()[MESSAGE]
+    game.key("space")
     after_keys()
-    time.sleep(PULL_SECONDS + 0.5)
-    game.wait_for(lambda s: not np.array_equal(s[MESSAGE], before), what="the win message")
+    new_message(pulled, "the pull")
+    game.wait_for(desktop.pointer_shown, timeout=60, what="the end of the pull")
 
 
 class ThroughTheServer(unittest.TestCase):
