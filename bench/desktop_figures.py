@@ -19,6 +19,7 @@ BUILD = os.path.abspath(sys.argv[1])
 IDLE_SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
 GAME = os.path.join(BUILD, "src", "corvane")
 POLL_LOOP_GAME = os.path.join(BUILD, "bench", "corvane-bench-poll-loop-game")
+CONTROLLER_GAME = os.path.join(BUILD, "bench", "corvane-bench-controller-game")
 KEY_LATENCY = os.path.join(BUILD, "bench", "corvane-bench-key-latency")
 X_KEY_BASELINE = os.path.join(BUILD, "bench", "corvane-bench-x-key-baseline")
 DELAY_OVERSHOOT = os.path.join(BUILD, "bench", "corvane-bench-delay-overshoot")
@@ -129,6 +130,11 @@ def idle_cpu(x):
               f"(goal under 0.2%: {verdict(shares[name] < 0.002)})")
     print(f"resident memory, peak over that run: {peak_mb:.1f} MB "
           f"(goal under 50 MB: {verdict(peak_mb < 50)})")
+    with_controller, _ = idle_shares(CONTROLLER_GAME, x, IDLE_SECONDS)
+    for name, _ in SCREENS:
+        print(f"idle CPU with a game controller in, {name + ':':18} "
+              f"{100 * with_controller[name]:6.3f}% of one core "
+              f"(goal under 0.2%: {verdict(with_controller[name] < 0.002)})")
 
 
 def first_title_pixel(window):

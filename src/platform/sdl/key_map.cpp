@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/input/pad_buttons.h"
+
 namespace {
 
 struct NamedKey {
@@ -59,6 +61,27 @@ bool TogglesFullscreen(const SDL_Keysym& key) {
   const HeldShifts held = Held(key.mod);
   if (key.sym == SDLK_F11) return !held.shift && !held.ctrl && !held.alt;
   return held.alt && Find(NamedKeys, key.sym) == PcKey::Enter;
+}
+
+KeyCodes MapControllerButton(Uint8 button) {
+  struct ControllerButton {
+    Uint8 sdl;
+    PadButton pad;
+  };
+  static constexpr ControllerButton Buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, PadButton::South},
+      {SDL_CONTROLLER_BUTTON_B, PadButton::East},
+      {SDL_CONTROLLER_BUTTON_X, PadButton::West},
+      {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+      {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+      {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+  };
+  for (const ControllerButton& entry : Buttons) {
+    if (entry.sdl == button) return PadCodes(entry.pad);
+  }
+  return {};
 }
 
 bool TogglesMute(const SDL_Keysym& key) {

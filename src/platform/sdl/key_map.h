@@ -19,5 +19,8 @@ KeyCodes MapKeyDown(const SDL_Keysym& key);
 // Whether the text the key types is the game's key: not when the press gave codes of its own, nor
 // with Ctrl or Alt alone held, which type no character on a PC.
 bool BringsText(const SDL_Keysym& key);
+// The keys a game controller's button gives, by where it sits (SDL_CONTROLLER_BUTTON_A is the
+// bottom face button whatever its label); nothing for a button that plays no part.
+KeyCodes MapControllerButton(Uint8 button);
 // The codes a piece of typed text gives (UTF-8): its printable ASCII characters, one key each.
 std::string TypedCodes(std::string_view text);

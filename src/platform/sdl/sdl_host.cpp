@@ -143,6 +143,7 @@ int SdlHost::IdleTimeoutMs() {
 bool SdlHost::TakeEvents() {
   if (quit_signals_.Received()) TakeInput({InputEvent::Kind::Close});
   bool input = false;
+  controllers_.Update();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     // A Wayland compositor's configure (activation, a new frame's input region) waits for the
@@ -155,6 +156,12 @@ bool SdlHost::TakeEvents() {
 }
 
 bool SdlHost::TakeEvent(const SDL_Event& event) {
+  // A controller's button is the key it stands for; even shown a recording, a controller comes
+  // and goes.
+  if (KeyCodes codes; controllers_.Take(event, codes)) {
+    if (playback_ != nullptr || codes.kind == KeyCodes::Kind::Nothing) return false;
+    return TakeInput({InputEvent::Kind::Key, codes});
+  }
   if (playback_ != nullptr) return TakePlaybackEvent(event);
   switch (event.type) {
     case SDL_QUIT:
@@ -302,6 +309,7 @@ WindowSettings SdlHost::LeftSettings() const {
 bool SdlHost::OpenScreen(std::string& why) {
   if (!StartVideo(why) || !window_.Open(why)) return false;
   window_opened_ = true;
+  controllers_.Open();
   if (said_scale_ > window_.RoomForScale()) {
     std::fprintf(stderr, "corvane: a scale of %d is too large for the screen; using %d\n",
                  said_scale_, window_.RoomForScale());
@@ -312,6 +320,7 @@ bool SdlHost::OpenScreen(std::string& why) {
 }
 
 void SdlHost::CloseScreen() {
+  controllers_.Close();
   speaker_.Close();
   window_.Close();
 }

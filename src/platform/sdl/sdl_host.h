@@ -11,6 +11,7 @@
 #include "platform/host/game_clock.h"
 #include "platform/host/host.h"
 #include "platform/playback/input_timeline.h"
+#include "platform/sdl/game_controllers.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
@@ -71,6 +72,7 @@ class SdlHost : public Host {
   GameClock clock_;
   GameWindow window_;
   SpeakerOutput speaker_;
+  GameControllers controllers_;
   bool video_started_ = false;
   bool window_opened_ = false;
   int said_scale_ = 0;  // the scale the command line asked for
