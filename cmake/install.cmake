@@ -6,8 +6,6 @@ include(GNUInstallDirs)
 # icons are all named for it.
 set(CORVANE_APP_ID org.example.dastremoyle.corvane)
 
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icons ${PROJECT_BINARY_DIR}/tools/icons)
-
 set(data ${PROJECT_BINARY_DIR}/data)
 configure_file(data/corvane.desktop.in ${data}/${CORVANE_APP_ID}.desktop @ONLY)
 configure_file(data/corvane.metainfo.xml.in ${data}/${CORVANE_APP_ID}.metainfo.xml @ONLY)
