@@ -1,9 +1,8 @@
 // The program: the game on the desktop host, in the window as the player last left it. With
 // --record FILE it writes the run down as it is played; with --play FILE it shows such a
 // recording in the window.
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <span>
 #include <string>
@@ -15,32 +14,43 @@
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/command_line.h"
+#include "platform/sdl/recording_file.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/standard_descriptors.h"
 #include "platform/sdl/window_settings.h"
 
 namespace {
 
-int Play(SdlHost& host, const std::string& path) {
-  ReplayScript script;
-  if (std::string error; !ReadScriptFile(path.c_str(), script, error)) {
-    std::cerr << "corvane: " << error << "\n";
-    return 2;
-  }
-  ScriptRandom(script.random);
-  host.Play(script.timeline);
-  return RunGame();
+// The game ran and ended, but its recording is not whole.
+constexpr int RecordingCutCode = 3;
+
+void Say(const std::string& what) {
+  std::cerr << "corvane: " << what << "\n";
 }
 
-int Record(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    std::cerr << "corvane: cannot write the recording " << path << ": " << std::strerror(errno)
-              << "\n";
-    return 2;
+// The recording to show or the file to record into, had before the host starts: a pipe waited
+// on is then the only thing waited for, and a signal meanwhile ends the program at once.
+bool OpenFiles(const CommandLine& line, ReplayScript& script, RecordingFile& recording) {
+  std::string error;
+  if (!line.play.empty() && !ReadScriptFile(line.play, script, error, Say)) {
+    Say(error);
+    return false;
   }
-  RecordTo(file);
-  return RunGame();
+  if (!line.record.empty() && !recording.Open(line.record, error)) {
+    Say(error);
+    return false;
+  }
+  return true;
+}
+
+int Record(const SdlHost& host, RecordingFile& recording) {
+  RecordTo(recording.File(),
+           [&recording](int error, int64_t whole) { recording.Failed(error, whole); });
+  const int code = RunGame();
+  const bool whole = RecordingWhole();
+  RecordTo(nullptr);
+  if (!host.WindowOpened()) recording.Discard();
+  return whole ? code : RecordingCutCode;
 }
 
 // The remembered settings, with what the command line says over them.
@@ -55,15 +65,20 @@ WindowSettings StartingSettings(const std::filesystem::path& file, const Command
 }
 
 int Run(const CommandLine& line) {
+  ReplayScript script;
+  RecordingFile recording;
+  if (!OpenFiles(line, script, recording)) return 2;
   const std::filesystem::path file = SettingsFile(ConfigFolder());
   SdlHost host;
   host.StartWith(StartingSettings(file, line), line.scale.has_value());
   SetHost(&host);
   int code = 0;
   if (!line.record.empty()) {
-    code = Record(line.record);
+    code = Record(host, recording);
   } else if (!line.play.empty()) {
-    code = Play(host, line.play);
+    ScriptRandom(script.random);
+    host.Play(script.timeline);
+    code = RunGame();
   } else {
     code = RunGame();
   }
@@ -78,6 +93,8 @@ int Run(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   OpenStandardDescriptors();
+  // A pipe closed at its other end fails the write that meets it, like any other failed write.
+  std::signal(SIGPIPE, SIG_IGN);
   const CommandLine line =
       ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   switch (line.action) {

@@ -28,9 +28,14 @@ def quit_signal(game):
     game.process.send_signal(signal.SIGTERM)
 
 
+def hangup(game):
+    """The terminal the game was started from closed."""
+    game.process.send_signal(signal.SIGHUP)
+
+
 class EndedRecording(unittest.TestCase):
     def test_a_run_ended_from_outside_leaves_a_whole_recording(self):
-        for how in (close_button, quit_signal):
+        for how in (close_button, quit_signal, hangup):
             with self.subTest(how=how.__name__), tempfile.TemporaryDirectory() as folder:
                 recording = os.path.join(folder, "run.txt")
                 _, game = desktop.start_game(self, BINARY, args=["--record", recording])

@@ -174,6 +174,20 @@ TEST(ScriptTime, WholeMillisecondsOrAFractionOfThreeDigits) {
   }
 }
 
+// Every key can be written as a quoted character, the comment's and the word parting's too; the
+// lines of a hand-written script come in time order, those of one time in their own order.
+TEST_F(RecordingTest, QuotedKeysAndLinesOutOfTimeOrder) {
+  std::istringstream in(
+      "at 30 key '#'  # the comment starts after the quote\n"
+      "at 10 key ' '\nat 20 key '''\nat 10 key 'b'\nat 5 text a#bc\n");
+  InputTimeline timeline = ReadScript(in).timeline;
+  EXPECT_EQ(timeline.NextUs(), 5000);
+  timeline.DeliverUntil(30000);
+  std::string keys;
+  while (!Keys().Empty()) keys += static_cast<char>(Keys().Pop());
+  EXPECT_EQ(keys, "a b'#");
+}
+
 TEST(ScriptReader, RefusesADamagedCutOrForeignFileNamingTheLine) {
   const std::string header = RecordingHeader() + "\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -194,6 +208,20 @@ TEST(ScriptReader, RefusesADamagedCutOrForeignFileNamingTheLine) {
       {header + "at 5 leap\n", "line 2: cannot read \"leap\""},
       {header + "at 5 jump 7\n", "line 2: the line lacks a reading"},
       {"at 5 key 1\n" + header, "line 2: \"recording\" belongs on the first line"},
+      // A shared recording writes no files; a script's pictures stay in the output folder.
+      {header + "at 5 shot a.png\n", "line 2: a recording takes no screenshots (\"shot\")"},
+      {"at 5 shot ../victim/notes.png\n",
+       "line 1: a shot is named NAME.png, with no folder: not \"../victim/notes.png\""},
+      {"at 5 shot notes.txt\n", "line 1: a shot is named NAME.png, with no folder: not \"notes.txt\""},
+      {"at 5 shot .png\n", "line 1: a shot is named NAME.png, with no folder: not \".png\""},
+      // Times no later delay can carry past the clock's range.
+      {header + "at 9200000000000000 key 1\n", "line 2: bad time \"9200000000000000\""},
+      {header + "at 1000000000000.001 key 1\n", "line 2: bad time \"1000000000000.001\""},
+      {header + "at 5 clock 1000000000001\n", "line 2: bad time \"1000000000001\""},
+      {header + "at 5 jump 1000000000001 0\n", "line 2: bad time \"1000000000001\""},
+      {header + "at 5 text " + std::string(MaxScriptLine, 'a') + "\n",
+       "line 2: a line longer than 65536 characters"},
+      {std::string(100000, '\0'), "line 1: a line longer than 65536 characters"},
   };
   for (const auto& [text, message] : cases) {
     std::istringstream in(text);

@@ -4,7 +4,6 @@
 // Script lines ("#" starts a comment; times in virtual milliseconds, with up to three digits of
 // a fraction): see docs/recording-format.md. A recording made with corvane --record is one.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,35 +13,46 @@
 #include "platform/platform.h"
 #include "platform/playback/script_reader.h"
 #include "platform/png/png_image.h"
+#include "platform/png/whole_file.h"
 #include "platform/random.h"
 
 namespace {
 
+bool WriteShots(const HeadlessHost& host, const std::vector<ScriptShot>& shots,
+                const std::string& dir, bool idle, std::string& error) {
+  for (const ScriptShot& shot : shots) {
+    const HeadlessHost::Snapshot* snapshot = host.SnapshotFor(shot.time_ms);
+    if (snapshot && !WriteScreenPng(dir + "/" + shot.name, snapshot->pixels, error)) return false;
+  }
+  if (!idle) return true;
+  for (const HeadlessHost::Snapshot& snapshot : host.Snapshots()) {
+    const std::string name = dir + "/idle-" + std::to_string(snapshot.time_ms) + ".png";
+    if (!WriteScreenPng(name, snapshot.pixels, error)) return false;
+  }
+  return true;
+}
+
+bool WriteTones(const std::string& path, std::string& error) {
+  const std::error_code failed = WriteWholeFile(path, ExistingFile::Replace, [](std::FILE* file) {
+    for (const ToneChange& change : Speaker().History()) {
+      const long long ms = change.time_us / 1000, tenths = (change.time_us % 1000) / 100;
+      if (std::fprintf(file, "%lld.%lld %u\n", ms, tenths, unsigned{change.hz}) < 0) return false;
+    }
+    return std::fflush(file) == 0;
+  });
+  if (failed) error = "cannot write " + path + ": " + failed.message();
+  return !failed;
+}
+
+// Every output is written whole, or the run fails naming the one that could not be.
 bool WriteOutputs(const HeadlessHost& host, const std::vector<ScriptShot>& shots,
                   const std::string& dir, bool idle) {
   std::string error;
-  for (const ScriptShot& shot : shots) {
-    const HeadlessHost::Snapshot* snapshot = host.SnapshotFor(shot.time_ms);
-    if (snapshot && !WriteScreenPng(dir + "/" + shot.name, snapshot->pixels, error)) {
-      std::cerr << "corvane-replay: " << error << "\n";
-      return false;
-    }
+  if (WriteShots(host, shots, dir, idle, error) && WriteTones(dir + "/tones.txt", error)) {
+    return true;
   }
-  if (idle) {
-    for (const HeadlessHost::Snapshot& snapshot : host.Snapshots()) {
-      const std::string name = dir + "/idle-" + std::to_string(snapshot.time_ms) + ".png";
-      if (!WriteScreenPng(name, snapshot.pixels, error)) {
-        std::cerr << "corvane-replay: " << error << "\n";
-        return false;
-      }
-    }
-  }
-  std::ofstream tones(dir + "/tones.txt");
-  for (const ToneChange& change : Speaker().History()) {
-    tones << change.time_us / 1000 << "." << (change.time_us % 1000) / 100 << " " << change.hz
-          << "\n";
-  }
-  return static_cast<bool>(tones);
+  std::cerr << "corvane-replay: " << error << "\n";
+  return false;
 }
 
 }  // namespace
@@ -55,7 +65,10 @@ int main(int argc, char** argv) {
   }
   const std::string script_path = argv[argc - 2], dir = argv[argc - 1];
   ReplayScript script;
-  if (std::string error; !ReadScriptFile(script_path, script, error)) {
+  const auto waiting = [](const std::string& what) {
+    std::cerr << "corvane-replay: " << what << "\n";
+  };
+  if (std::string error; !ReadScriptFile(script_path, script, error, waiting)) {
     std::cerr << "corvane-replay: " << error << "\n";
     return 2;
   }

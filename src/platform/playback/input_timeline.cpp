@@ -5,12 +5,24 @@
 #include "platform/platform.h"
 
 void InputTimeline::Add(int64_t at_us, const InputEvent& event) {
-  const auto at = std::upper_bound(inputs_.begin(), inputs_.end(), at_us,
-                                   [](int64_t time, const Timed& t) { return time < t.time_us; });
-  inputs_.insert(at, {at_us, event});
+  if (!inputs_.empty() && at_us < inputs_.back().time_us) sorted_ = false;
+  inputs_.push_back({at_us, event});
+}
+
+void InputTimeline::Sort() {
+  if (sorted_) return;
+  std::stable_sort(inputs_.begin(), inputs_.end(),
+                   [](const Timed& a, const Timed& b) { return a.time_us < b.time_us; });
+  sorted_ = true;
+}
+
+int64_t InputTimeline::NextUs() {
+  Sort();
+  return inputs_.front().time_us;
 }
 
 bool InputTimeline::DeliverUntil(int64_t now_us) {
+  Sort();
   bool delivered = false;
   while (!inputs_.empty() && inputs_.front().time_us <= now_us) {
     const InputEvent event = inputs_.front().event;

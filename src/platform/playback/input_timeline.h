@@ -11,7 +11,7 @@
 
 class InputTimeline {
  public:
-  // Inputs of one time are taken in the order given.
+  // Inputs of one time are taken in the order given, whatever the order of the times.
   void Add(int64_t at_us, const InputEvent& event);
   void AddSeed(uint32_t seed) { seeds_.push_back(seed); }
   void AddClockJump(int64_t at_us, int64_t to_us) { jumps_.push_back({at_us, to_us}); }
@@ -20,7 +20,7 @@ class InputTimeline {
   }
 
   bool Empty() const { return inputs_.empty(); }
-  int64_t NextUs() const { return inputs_.front().time_us; }
+  int64_t NextUs();
   // Hands every input due by `now_us` to TakeInput; true when there was any.
   bool DeliverUntil(int64_t now_us);
   std::optional<uint32_t> TakeSeed();
@@ -41,7 +41,11 @@ class InputTimeline {
     int64_t at_us, to_us;
     int reading;  // how many readings at that time came before
   };
+  // Inputs come in time order but for a hand-written script's: those are put in order once,
+  // when the run first asks for one.
+  void Sort();
   std::deque<Timed> inputs_;
+  bool sorted_ = true;
   std::deque<uint32_t> seeds_;
   std::deque<Jump> jumps_;
   std::deque<ReadingJump> reading_jumps_;

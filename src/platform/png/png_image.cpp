@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <memory>
+
+#include "platform/png/whole_file.h"
 
 namespace {
 
@@ -17,7 +20,9 @@ bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uin
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
+    const int error = errno;  // why the write failed, if it was a write
     png_destroy_write_struct(&png, &info);
+    errno = error;
     return false;
   }
   png_init_io(png, file);
@@ -40,16 +45,11 @@ bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uin
 }
 
 bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::string& error) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
-  if (!WriteIndexedPng(file.get(), ScreenWidth, ScreenHeight, pixels)) {
-    error = "cannot encode " + path;
-    return false;
-  }
-  return true;
+  const std::error_code failed = WriteWholeFile(path, ExistingFile::Replace, [&](std::FILE* file) {
+    return WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels);
+  });
+  if (failed) error = "cannot write " + path + ": " + failed.message();
+  return !failed;
 }
 
 std::optional<Framebuffer> ReadScreenPng(const std::string& path) {

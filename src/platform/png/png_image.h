@@ -13,7 +13,8 @@
 // A picture of `width` x `height` colour indices, row by row, into a file opened for writing.
 // False when it cannot be encoded or written.
 bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uint8_t> indices);
-// The 640 x 480 screen; false (and why in `error`) when the file cannot be written.
+// The 640 x 480 screen, written whole (see whole_file.h) over any file of that name; false, and why
+// in `error`, when it cannot be written.
 bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::string& error);
 // A screen written by WriteScreenPng; nothing when the file is missing or not such a screen.
 std::optional<Framebuffer> ReadScreenPng(const std::string& path);

@@ -1,12 +1,16 @@
 #include "platform/recording/recording.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
 
 struct Recorder {
   std::FILE* file = nullptr;
+  RecordingFailure failed;
   std::vector<InputEvent> pending;
+  int64_t written = 0;  // bytes of whole lines so far
+  bool whole = true;
 };
 
 // What the platform last read of the clock, how many times, and where it should stand now.
@@ -26,10 +30,21 @@ Recorder& State() {
   return recorder;
 }
 
-void WriteLine(const std::string& line) {
-  std::FILE* file = State().file;
-  std::fputs(line.c_str(), file);
-  std::fputc('\n', file);
+// Writes lines, each with its line feed, and flushes them. The first failure ends the recording.
+void Write(const std::string& lines) {
+  Recorder& recorder = State();
+  if (recorder.file == nullptr) return;
+  errno = 0;
+  if (std::fwrite(lines.data(), 1, lines.size(), recorder.file) == lines.size() &&
+      std::fflush(recorder.file) == 0) {
+    recorder.written += static_cast<int64_t>(lines.size());
+    return;
+  }
+  const int error = errno != 0 ? errno : EIO;
+  recorder.file = nullptr;
+  recorder.pending.clear();
+  recorder.whole = false;
+  if (recorder.failed) recorder.failed(error, recorder.written);
 }
 
 std::string At(int64_t us) {
@@ -77,24 +92,26 @@ std::string FormatScriptTime(int64_t us) {
   return text;
 }
 
-void RecordTo(std::FILE* file) {
-  State() = Recorder{file, {}};
+void RecordTo(std::FILE* file, RecordingFailure failed) {
+  State() = Recorder{file, std::move(failed), {}, 0, true};
   Read() = Readings{};  // a run's clock starts at 0
-  if (file == nullptr) return;
-  WriteLine(RecordingHeader());
-  std::fflush(file);
+  Write(RecordingHeader() + "\n");
 }
 
 bool Recording() {
   return State().file != nullptr;
 }
 
+bool RecordingWhole() {
+  return State().whole;
+}
+
 void NoteClockReading(int64_t now, bool may_move) {
   Readings& r = Read();
   const int reading = r.expected_us == r.last_us ? r.reads : 0;
   if (now != r.expected_us && !may_move && Recording()) {
-    WriteLine(At(r.expected_us) + "jump " + FormatScriptTime(now) + " " + std::to_string(reading));
-    std::fflush(State().file);
+    Write(At(r.expected_us) + "jump " + FormatScriptTime(now) + " " + std::to_string(reading) +
+          "\n");
   }
   r.reads = now == r.expected_us ? reading + 1 : 1;
   r.last_us = r.expected_us = now;
@@ -111,19 +128,16 @@ void RecordInput(const InputEvent& event) {
 void RecordTaken(int64_t now_us) {
   Recorder& recorder = State();
   if (recorder.pending.empty()) return;
-  for (const InputEvent& event : recorder.pending) WriteLine(At(now_us) + FormatInput(event));
+  std::string lines;
+  for (const InputEvent& event : recorder.pending) lines += At(now_us) + FormatInput(event) + "\n";
   recorder.pending.clear();
-  std::fflush(recorder.file);
+  Write(lines);
 }
 
 void RecordSeed(int64_t now_us, uint32_t seed) {
-  if (!Recording()) return;
-  WriteLine(At(now_us) + "seed " + std::to_string(seed));
-  std::fflush(State().file);
+  if (Recording()) Write(At(now_us) + "seed " + std::to_string(seed) + "\n");
 }
 
 void RecordClockJump(int64_t at_us, int64_t to_us) {
-  if (!Recording()) return;
-  WriteLine(At(at_us) + "clock " + FormatScriptTime(to_us));
-  std::fflush(State().file);
+  if (Recording()) Write(At(at_us) + "clock " + FormatScriptTime(to_us) + "\n");
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/input/input_event.h"
@@ -18,10 +19,17 @@ std::string RecordingHeader();
 // Times in the script: whole milliseconds, with microseconds after a point when there are any.
 std::string FormatScriptTime(int64_t us);
 
+// Told of the first write that failed: the error number, and how many bytes of the file are
+// whole lines, which is where the file should end.
+using RecordingFailure = std::function<void(int error, int64_t whole_bytes)>;
+
 // From now on the run is written to `file`, which stays open until the program ends; nullptr
-// stops the recording.
-void RecordTo(std::FILE* file);
+// stops the recording. A write that fails ends the recording, after telling `failed`; the run
+// goes on.
+void RecordTo(std::FILE* file, RecordingFailure failed = {});
 bool Recording();
+// False once a write of the recording failed.
+bool RecordingWhole();
 
 // Every reading of the game clock (ReadClock) comes here, so that a recording keeps each jump a
 // real host's clock makes when it catches up with real time (as a "jump" line: the how-manieth

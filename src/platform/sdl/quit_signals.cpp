@@ -18,6 +18,7 @@ QuitSignals::QuitSignals() {
   sigemptyset(&signals_);
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
+  sigaddset(&signals_, SIGHUP);  // the terminal closed
   pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
   report_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);

@@ -1,0 +1,63 @@
+#include "platform/png/whole_file.h"
+
+#include <cerrno>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code LastError() {
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// A new file beside `path`, hidden while it is written: ".NAME.part", ".NAME.part2", ...
+std::FILE* CreateBeside(const fs::path& path, fs::path& temporary, std::error_code& error) {
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::string again = attempt > 1 ? std::to_string(attempt) : "";
+    temporary = path.parent_path() / ("." + path.filename().string() + ".part" + again);
+    // "x": made anew or not at all, and never through a link.
+    if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+    if (errno != EEXIST) break;
+  }
+  error = LastError();
+  return nullptr;
+}
+
+// The written file takes its name. Keeping what is there, a hard link takes the name only if it
+// is free; where the file system has none, the name is checked first.
+std::error_code Settle(const fs::path& temporary, const fs::path& path, ExistingFile existing) {
+  std::error_code error;
+  if (existing == ExistingFile::Replace) {
+    fs::rename(temporary, path, error);
+    return error;
+  }
+  fs::create_hard_link(temporary, path, error);
+  if (!error) {
+    fs::remove(temporary, error);
+    return {};
+  }
+  if (error == std::errc::file_exists) return error;
+  if (fs::exists(fs::symlink_status(path, error))) return make_error_code(std::errc::file_exists);
+  fs::rename(temporary, path, error);
+  return error;
+}
+
+}  // namespace
+
+std::error_code WriteWholeFile(const fs::path& path, ExistingFile existing,
+                               const std::function<bool(std::FILE*)>& write) {
+  fs::path temporary;
+  std::error_code error;
+  std::FILE* file = CreateBeside(path, temporary, error);
+  if (file == nullptr) return error;
+  errno = 0;
+  const bool written = write(file);
+  if (!written) error = LastError();
+  errno = 0;
+  if (std::fclose(file) != 0 && written) error = LastError();
+  if (!error) error = Settle(temporary, path, existing);
+  std::error_code ignored;
+  if (error) fs::remove(temporary, ignored);
+  return error;
+}

@@ -1,0 +1,76 @@
+#include "platform/sdl/recording_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
+// An existing path: opened for writing without O_TRUNC, so nothing in it changes yet. A pipe
+// nobody reads yet is waited on.
+int OpenExisting(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0 || errno != ENXIO) return fd;
+  std::fprintf(stderr, "corvane: waiting for a program to read the pipe %s\n", path.c_str());
+  return open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+}  // namespace
+
+RecordingFile::~RecordingFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool RecordingFile::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  // O_EXCL: a new file, or none; a link is not followed, so its target is never made or replaced.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  created_ = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = OpenExisting(path);
+  if (fd < 0) {
+    error = "cannot write the recording " + path + ": " + Reason(errno);
+    return false;
+  }
+  struct stat status {};
+  if (!created_ && (fstat(fd, &status) != 0 || S_ISREG(status.st_mode))) {
+    close(fd);
+    error = "the recording " + path + " would replace a file that exists; name a new one";
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = fdopen(fd, "w");
+  if (file_ == nullptr) {
+    close(fd);
+    error = "cannot write the recording " + path + ": " + Reason(errno);
+    return false;
+  }
+  // Unbuffered: each line goes out whole when written, and a failed write keeps nothing back.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return true;
+}
+
+void RecordingFile::Failed(int error, int64_t whole_bytes) {
+  std::fprintf(stderr, "corvane: cannot write the recording %s: %s; it stops here, the game goes on\n",
+               path_.c_str(), Reason(error).c_str());
+  struct stat status {};
+  if (fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode)) {
+    [[maybe_unused]] const int cut = ftruncate(fileno(file_), whole_bytes);
+  }
+}
+
+void RecordingFile::Discard() {
+  if (!created_ || file_ == nullptr) return;
+  // Only the file this run made: not one that took its name meanwhile.
+  struct stat made {}, named {};
+  if (fstat(fileno(file_), &made) == 0 && lstat(path_.c_str(), &named) == 0 &&
+      made.st_dev == named.st_dev && made.st_ino == named.st_ino) {
+    unlink(path_.c_str());
+  }
+}
