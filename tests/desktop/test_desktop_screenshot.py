@@ -60,10 +60,11 @@ class Screenshot(unittest.TestCase):
     def wait_for_pictures(self, folder, count, timeout=desktop.SCREEN_TIMEOUT_S):
         deadline = time.monotonic() + timeout
         while True:
-            names = [n for n in os.listdir(folder) if n.startswith("corvane-")]
+            # A picture is written under a hidden name and shows under its own once whole.
+            shown = [n for n in os.listdir(folder) if not n.startswith(".")]
+            names = [n for n in shown if n.startswith("corvane-")]
             if len(names) >= count:
-                time.sleep(0.2)  # a picture is whole once written; give a late one its time
-                return sorted(os.listdir(folder))
+                return sorted(shown)
             if time.monotonic() > deadline:
                 raise AssertionError(f"{count} pictures in {folder}: found {names}")
             time.sleep(0.05)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -212,6 +214,22 @@ TEST_F(SavedScreenshot, InAFolderThatIsNotThereFailsAndWritesNothing) {
   EXPECT_FALSE(SaveScreenshot(*pixels, gone, moment, error));
   EXPECT_NE(error.find(gone.string()), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(gone));
+}
+
+// A disk that fills up under the picture (a file size limit stands in for it): the reason is
+// said, and neither the picture nor its temporary file is left.
+TEST_F(SavedScreenshot, OnAFullDiskSaysWhyAndLeavesNothing) {
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit small{1024, before.rlim_max};
+  void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const std::optional<fs::path> saved = SaveScreenshot(*pixels, home, moment, error);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, "cannot write " + Named(1).string() + ": File too large");
+  EXPECT_TRUE(fs::is_empty(home));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include "platform/sdl/screenshot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include "platform/png/png_image.h"
+#include "platform/png/whole_file.h"
 #include "platform/sdl/window_settings.h"
 
 namespace fs = std::filesystem;
@@ -92,18 +91,13 @@ std::optional<fs::path> SaveScreenshot(const Framebuffer& pixels, const fs::path
                                        const std::tm& moment, std::string& error) {
   for (int attempt = 1;; ++attempt) {
     const fs::path target = folder / ScreenshotName(moment, attempt);
-    // "x": the file is made anew or not at all, so a picture never replaces a file.
-    std::FILE* file = std::fopen(target.c_str(), "wbx");
-    if (file == nullptr) {
-      if (errno == EEXIST) continue;
-      error = "cannot write " + target.string() + ": " + std::strerror(errno);
-      return std::nullopt;
-    }
-    const bool written = WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels);
-    if (std::fclose(file) == 0 && written) return target;
-    std::error_code ignored;
-    fs::remove(target, ignored);
-    error = "cannot write " + target.string();
+    // Whole or not at all, and never over a file: a name that is taken gives the next one.
+    const std::error_code failed = WriteWholeFile(target, ExistingFile::Keep, [&](std::FILE* file) {
+      return WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels);
+    });
+    if (!failed) return target;
+    if (failed == std::errc::file_exists) continue;
+    error = "cannot write " + target.string() + ": " + failed.message();
     return std::nullopt;
   }
 }

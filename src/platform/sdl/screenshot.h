@@ -22,7 +22,8 @@ std::filesystem::path PicturesFolder(std::string_view home, std::string_view con
 std::string ScreenshotName(const std::tm& moment, int attempt);
 
 // Writes `pixels` into `folder` under the first name for `moment` that no file has. Returns the
-// path written; or nothing, with why in `error`, leaving no file behind.
+// path written; or nothing, with why in `error`, leaving no file behind. The picture is written
+// under a hidden name and takes its own once it is whole.
 std::optional<std::filesystem::path> SaveScreenshot(const Framebuffer& pixels,
                                                     const std::filesystem::path& folder,
                                                     const std::tm& moment, std::string& error);
