@@ -30,6 +30,10 @@ double corvane_speaker_clock(int* hidden, int* silenced);
 // `rest_after_ms` (when not negative) with no change meanwhile, the device rests.
 void corvane_speaker_change(int edge, double at_s, int hz, double rest_after_ms);
 
+// Whether the page hands the game its controllers' presses, each through corvane_pad_pressed
+// (web_host.cpp) with the button's index in the standard gamepad layout.
+void corvane_pads_listen(int on);
+
 // A text the game drew at (x, y), for the page's screen reader mirror.
 void corvane_text_drawn(int x, int y, const char* text, std::size_t length);
 

@@ -178,6 +178,44 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The page's game controllers. The Gamepad API tells of no button, so while a controller is
+  // connected the page looks at them once a frame (a hidden tab runs no frames) and hands each
+  // press on by its index in the standard layout; without one nothing runs. A button held as
+  // the page starts looking counts once it is let go and pressed again.
+  corvane_pads_listen__deps: ['$Corvane'],
+  corvane_pads_listen: function(on) {
+    var pads = Corvane.pads;
+    if (!pads) {
+      pads = Corvane.pads = {on: false, frame: 0, held: {}, look: null};
+      pads.look = function() {
+        pads.frame = 0;
+        if (!pads.on || !navigator.getGamepads) return;
+        var found = navigator.getGamepads(), any = false;
+        for (var p = 0; p < found.length; ++p) {
+          var pad = found[p];
+          if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+          any = true;
+          var held = pads.held[pad.index] || (pads.held[pad.index] = pad.buttons.map(function(b) {
+            return b.pressed;
+          }));
+          for (var b = 0; b < pad.buttons.length; ++b) {
+            if (pad.buttons[b].pressed && !held[b]) _corvane_pad_pressed(b);
+            held[b] = pad.buttons[b].pressed;
+          }
+        }
+        if (any) pads.frame = requestAnimationFrame(pads.look);
+      };
+      window.addEventListener('gamepadconnected', function() {
+        if (!pads.frame) pads.look();
+      });
+      window.addEventListener('gamepaddisconnected', function(e) {
+        delete pads.held[e.gamepad.index];
+      });
+    }
+    pads.on = !!on;
+    if (pads.on && !pads.frame) pads.look();
+  },
+
   corvane_text_drawn__deps: ['$Corvane'],
   corvane_text_drawn: function(x, y, text, length) {
     Corvane.notify('corvane-text', {'x': x, 'y': y, 'text': UTF8ToString(text, length)});

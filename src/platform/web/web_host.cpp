@@ -10,6 +10,7 @@
 #include "platform/screen/graphics.h"
 #include "platform/web/web_glue.h"
 #include "platform/web_keys/web_key_map.h"
+#include "platform/web_keys/web_pad_map.h"
 
 namespace {
 
@@ -40,7 +41,22 @@ uint16_t ButtonOf(unsigned short browser_button) {
   return 0;
 }
 
+// The host whose screen is open: the one the page's controllers press keys for.
+WebHost* listening = nullptr;
+
 }  // namespace
+
+// From the page's look at its controllers, while the game sleeps, as its event callbacks run.
+extern "C" EMSCRIPTEN_KEEPALIVE void corvane_pad_pressed(int index) {
+  if (listening != nullptr) listening->TakePadPress(index);
+}
+
+void WebHost::TakePadPress(int index) {
+  const KeyCodes codes = MapGamepadButton(index);
+  if (codes.kind == KeyCodes::Kind::Nothing) return;
+  TakeInput({InputEvent::Kind::Key, codes});
+  InputArrived();
+}
 
 WebHost::WebHost() : clock_(&PageUs), speaker_(static_cast<double>(clock_.OriginUs()) / 1000) {}
 
@@ -143,6 +159,8 @@ void WebHost::Listen(bool on) {
   emscripten_set_mouseup_callback(Page, self, true, on ? &WebHost::OnMouseUp : nullptr);
   emscripten_set_mousemove_callback(Page, self, true, on ? &WebHost::OnMouseMove : nullptr);
   emscripten_set_blur_callback(Page, self, true, on ? &WebHost::OnBlur : nullptr);
+  listening = on ? this : nullptr;
+  corvane_pads_listen(on ? 1 : 0);
   held_buttons_ = 0;
 }
 

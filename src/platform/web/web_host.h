@@ -33,6 +33,9 @@ class WebHost : public Host {
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
+  // A game controller's button, by its index in the standard gamepad layout: the key it gives.
+  void TakePadPress(int index);
+
   // The run is over with `code`: the page says so and offers to start again.
   void ShowEnd(int code);
 
