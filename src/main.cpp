@@ -1,7 +1,6 @@
 // The program: the game on the desktop host, in the window as the player last left it. With
 // --record FILE it writes the run down as it is played; with --play FILE it shows such a
 // recording in the window.
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <span>
@@ -14,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/command_line.h"
+#include "platform/sdl/failure_report.h"
 #include "platform/sdl/recording_file.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/standard_descriptors.h"
@@ -33,11 +33,11 @@ void Say(const std::string& what) {
 bool OpenFiles(const CommandLine& line, ReplayScript& script, RecordingFile& recording) {
   std::string error;
   if (!line.play.empty() && !ReadScriptFile(line.play, script, error, Say)) {
-    Say(error);
+    ReportFailure(error);
     return false;
   }
   if (!line.record.empty() && !recording.Open(line.record, error)) {
-    Say(error);
+    ReportFailure(error);
     return false;
   }
   return true;
@@ -93,8 +93,6 @@ int Run(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   OpenStandardDescriptors();
-  // A pipe closed at its other end fails the write that meets it, like any other failed write.
-  std::signal(SIGPIPE, SIG_IGN);
   const CommandLine line =
       ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   switch (line.action) {
@@ -105,7 +103,7 @@ int main(int argc, char** argv) {
       std::cout << VersionText();
       return 0;
     case CommandLine::Action::Refuse:
-      std::cerr << "corvane: " << line.error << "\n" << UsageLine;
+      ReportFailure(line.error + "\n" + UsageLine);
       return 2;
     case CommandLine::Action::Run:
       break;

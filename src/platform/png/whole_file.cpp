@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/png/new_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -14,10 +16,13 @@ std::error_code LastError() {
 // A new file beside `path`, hidden while it is written: ".NAME.part", ".NAME.part2", ...
 std::FILE* CreateBeside(const fs::path& path, fs::path& temporary, std::error_code& error) {
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    const std::string again = attempt > 1 ? std::to_string(attempt) : "";
-    temporary = path.parent_path() / ("." + path.filename().string() + ".part" + again);
-    // "x": made anew or not at all, and never through a link.
-    if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string(...).
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".part";
+    if (attempt > 1) name += std::to_string(attempt);
+    temporary = path.parent_path() / name;
+    if (std::FILE* file = CreateNewFile(temporary)) return file;
     if (errno != EEXIST) break;
   }
   error = LastError();

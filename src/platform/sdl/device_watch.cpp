@@ -48,19 +48,6 @@ void DeviceWatch::Watch(std::vector<std::string> paths) {
   }
 }
 
-bool DeviceWatch::TakeWake(const SDL_Event& event) {
-  if (wake_type_ == static_cast<Uint32>(-1) || event.type != wake_type_) return false;
-  wake_pending_ = false;
-  return true;
-}
-
-void DeviceWatch::Wake() {
-  if (wake_type_ == static_cast<Uint32>(-1) || wake_pending_.exchange(true)) return;
-  SDL_Event event{};
-  event.type = wake_type_;
-  if (SDL_PushEvent(&event) <= 0) wake_pending_ = false;
-}
-
 void DeviceWatch::Reopen(std::vector<int>& devices) {
   for (const int fd : devices) close(fd);
   devices.clear();

@@ -1,12 +1,14 @@
 // Wakes the desktop's event wait when a game controller has something to say. SDL reads its
 // joysticks only when asked; left to do so itself, it polls them every millisecond while the
 // game waits for input. This thread waits on the controllers' device files instead, and on the
-// folder of input devices for one plugged in, and pushes one event to wake the wait.
+// folder of input devices for one plugged in, and pushes one event to wake the wait. Windows has
+// no such files: its form (windows_device_watch.cpp) wakes the wait on a timer instead.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,14 +28,20 @@ class DeviceWatch {
 
  private:
   void Run();
-  // Waits until something is to be read or `timeout_ms` passes; false when told to stop.
-  bool WaitOnce(std::vector<int>& devices, int timeout_ms, bool& folder_changed);
-  void Reopen(std::vector<int>& devices);
   void Wake();
 
   Uint32 wake_type_;
+#ifdef _WIN32
+  std::condition_variable changed_;
+  bool stopping_ = false;
+#else
+  // Waits until something is to be read or `timeout_ms` passes; false when told to stop.
+  bool WaitOnce(std::vector<int>& devices, int timeout_ms, bool& folder_changed);
+  void Reopen(std::vector<int>& devices);
+
   int control_[2] = {-1, -1};  // a pipe: "c" the paths changed, "s" stop
   int folder_ = -1;            // inotify on /dev/input
+#endif
   std::mutex mutex_;
   std::vector<std::string> paths_;
   std::atomic<bool> wake_pending_ = false;

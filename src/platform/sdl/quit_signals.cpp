@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string_view>
 
@@ -67,4 +69,20 @@ void QuitSignals::EndInGoodTime() {
   // Nothing is freed: the main thread stands inside the display library, the audio thread may
   // still be rendering.
   _exit(1);
+}
+
+// A quit signal meanwhile gives the line up.
+bool QuitSignals::ReadInputLine() {
+  for (;;) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return true;
+    }
+    if ((watched[1].revents & POLLIN) != 0) return false;
+    char c = 0;
+    const ssize_t got = read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') return true;
+  }
 }

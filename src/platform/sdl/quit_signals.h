@@ -1,12 +1,15 @@
 // SIGINT, SIGTERM and SIGHUP (the terminal closed) end the run as the desktop's close button
-// does. All three are blocked in every thread and taken by a watcher thread, which posts SDL_QUIT
-// (so a game waiting for its next event wakes at once) and marks a descriptor that a console read
-// can watch as well. A game that has not ended within half a second is held up by its display (a
+// does (on Windows: Ctrl+C, the console closed, logging off and shutting down;
+// windows_quit_signals.cpp). All three are blocked in every thread and taken by a watcher thread,
+// which posts SDL_QUIT (so a game waiting for its next event wakes at once) and marks a descriptor
+// that a console read can watch as well. A game that has not ended within half a second is held up by its display (a
 // stopped X server, or one that never answers): the watcher then says so and ends the process
 // itself, with 1.
 #pragma once
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -22,22 +25,31 @@ class QuitSignals {
   QuitSignals& operator=(const QuitSignals&) = delete;
 
   bool Received() const { return received_; }
-  // Readable once a signal has come.
-  int WakeDescriptor() const { return pipe_[0]; }
+  // Reads the standard input up to the end of a line or of the input; false when a quit came
+  // first.
+  bool ReadInputLine();
+#ifdef _WIN32
+  // Takes a console's event, on the thread that brings it; `process_ends` when the system ends
+  // the process after it (the console closed).
+  void Take(bool process_ends);
+#endif
 
  private:
-  void Watch();
   // Ends the process unless the destructor comes first.
   void EndInGoodTime();
 
-  sigset_t signals_{};
-  sigset_t previous_{};
   std::atomic<bool> received_{false};
   std::atomic<bool> stopping_{false};
-  int pipe_[2] = {-1, -1};
-  int report_ = -1;  // the standard error as it was at the start: it may be hushed meanwhile
   std::mutex mutex_;
   std::condition_variable stopped_;
+#ifndef _WIN32
+  void Watch();
+
+  sigset_t signals_{};
+  sigset_t previous_{};
+  int pipe_[2] = {-1, -1};  // readable once a signal has come
+  int report_ = -1;  // the standard error as it was at the start: it may be hushed meanwhile
   std::thread deadline_;
   std::thread watcher_;
+#endif
 };

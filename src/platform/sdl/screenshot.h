@@ -11,12 +11,6 @@
 
 #include "platform/screen/graphics.h"
 
-// The folder for pictures, found as `xdg-user-dir PICTURES` finds it: XDG_PICTURES_DIR in
-// user-dirs.dirs of the configuration folder (`config_home`, the value of XDG_CONFIG_HOME, when
-// absolute; else ~/.config); else ~/Pictures; each only when it is a folder that exists. Else the
-// current folder.
-std::filesystem::path PicturesFolder(std::string_view home, std::string_view config_home);
-
 // The name of a picture taken at `moment`: corvane-2026-12-22-12-34-56.png for the first try,
 // then corvane-2026-12-22-12-34-56-2.png, -3 ... for the next ones.
 std::string ScreenshotName(const std::tm& moment, int attempt);

@@ -1,19 +1,16 @@
 #include "platform/sdl/sdl_host.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/console.h"
 #include "platform/input/input_event.h"
 #include "platform/platform.h"
+#include "platform/sdl/failure_report.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/nap.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/wayland_display.h"
@@ -98,7 +95,7 @@ void SdlHost::WaitUntil(int64_t deadline_us) {
     }
     const int64_t nap = GameClock::NapUs(now, deadline_us, window_.Timing());
     if (nap < 0) return;
-    if (nap > 0) std::this_thread::sleep_for(std::chrono::microseconds(nap));
+    if (nap > 0) Nap(nap);
   }
 }
 
@@ -288,8 +285,7 @@ bool SdlHost::StartVideo(std::string& why) {
 }
 
 void SdlHost::ReportNoScreen(std::string_view why) {
-  std::fprintf(stderr, "corvane: cannot open the game window: %.*s\n", static_cast<int>(why.size()),
-               why.data());
+  ReportFailure("cannot open the game window: " + std::string(why));
 }
 
 bool SdlHost::CanOpenScreen(std::string& why) {
@@ -333,16 +329,5 @@ void SdlHost::ConsoleWrite(std::string_view text) {
 // One line from the standard input, its end or the end of the input. A quit signal meanwhile
 // gives the start-up up, as the line would have.
 void SdlHost::ConsoleReadLine() {
-  for (;;) {
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {quit_signals_.WakeDescriptor(), POLLIN, 0}};
-    if (poll(watched, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if ((watched[1].revents & POLLIN) != 0) Halt(1);
-    char c = 0;
-    const ssize_t got = read(STDIN_FILENO, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || c == '\n') return;
-  }
+  if (!quit_signals_.ReadInputLine()) Halt(1);
 }

@@ -59,7 +59,7 @@ void SpeakerOutput::Open() {
   std::string error;
   {
     QuietStderr quiet;
-    setenv("PULSE_LATENCY_MSEC", PulseLatencyMs, 0);
+    SDL_setenv("PULSE_LATENCY_MSEC", PulseLatencyMs, 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
     } else {

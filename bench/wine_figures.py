@@ -1,0 +1,84 @@
+"""The Windows build's figures of bench/run, under Wine (so Wine's costs are in them): launch to
+the title box's first frame, and idle CPU on the title box and in the command loop, of the game's
+process and the Wine server together. One private X server and Wine prefix, as tests/windows has.
+
+Usage: wine_figures.py WINDOWS_BUILD_DIR [IDLE_SECONDS]"""
+
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+os.environ["CORVANE_WINDOWS_BUILD"] = os.path.abspath(sys.argv[1])
+os.environ.setdefault("CORVANE_REPLAY", "")
+os.environ.setdefault("CORVANE_BINARY", "")
+IDLE_SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
+LAUNCHES = 5
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
+import wine  # noqa: E402
+from desktop_figures import cpu_seconds, verdict  # noqa: E402
+from test_desktop_play import main_screen_shown, title_box_shown  # noqa: E402
+
+
+def wineserver_pid(prefix):
+    """The Wine server of this prefix (one runs for every prefix in use)."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"wineserver" not in f.read():
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if f"WINEPREFIX={prefix}".encode() in f.read().split(b"\0"):
+                    return int(pid)
+        except OSError:
+            continue
+    raise RuntimeError("no Wine server for the prefix")
+
+
+def launch_to_title(session):
+    started = time.monotonic()
+    game = wine.Game(session)
+    try:
+        game.wait_for(title_box_shown, what="the title box")
+        return time.monotonic() - started
+    finally:
+        game.kill()
+
+
+def idle_share(pids, seconds):
+    used, started = sum(map(cpu_seconds, pids)), time.monotonic()
+    time.sleep(seconds)
+    return (sum(map(cpu_seconds, pids)) - used) / (time.monotonic() - started)
+
+
+def main():
+    session = wine.Wine()
+    try:
+        launch_to_title(session)  # the prefix's first program start is Wine's, not the game's
+        times = sorted(launch_to_title(session) for _ in range(LAUNCHES))
+        print(f"under Wine: launch to the first frame (the title box): median "
+              f"{1000 * times[len(times) // 2]:.0f} ms, slowest {1000 * times[-1]:.0f} ms of "
+              f"{LAUNCHES} (the screen read every 0.1 s; the Linux goal: under 100 ms)")
+        server = wineserver_pid(session.env["WINEPREFIX"])
+        game = wine.Game(session)
+        try:
+            game.move(636, 476)
+            for name, shown, key in (("title box", title_box_shown, None),
+                                     ("command loop", main_screen_shown, "space")):
+                if key:
+                    game.key(key)
+                game.wait_for(shown, what=f"the {name}")
+                time.sleep(1)
+                share = idle_share([game.process.pid, server], IDLE_SECONDS)
+                print(f"under Wine: idle CPU, {name + ':':14} {100 * share:6.3f}% of one core, the "
+                      f"game and the Wine server (the Linux goal under 0.2%: "
+                      f"{verdict(share < 0.002)})")
+        finally:
+            game.kill()
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,93 @@
+#include <SDL.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/sdl/quit_signals.h"
+
+// Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a
+// program with windows, through WM_ENDSESSION when the player logs off or shuts down. Each asks
+// the game to end as its close button does. The console's events come on a thread of their own:
+// after a close event the system ends the process once the handler returns, so the handler waits
+// for the game's own end instead. WM_ENDSESSION is sent to the game window on the main thread,
+// which cannot wait for itself: the game keeps no files, so it ends there at once, streams
+// flushed (a recording is whole line by line).
+namespace {
+
+constexpr auto EndWithin = std::chrono::milliseconds(500);
+
+QuitSignals* watched = nullptr;
+HHOOK session_hook = nullptr;
+
+LRESULT CALLBACK SeeMessage(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && message->message == WM_ENDSESSION && message->wParam != FALSE) {
+    std::fflush(nullptr);
+    ExitProcess(0);
+  }
+  return CallNextHookEx(session_hook, code, wparam, lparam);
+}
+
+BOOL WINAPI SeeConsoleEvent(DWORD event);
+
+}  // namespace
+
+QuitSignals::QuitSignals() {
+  watched = this;
+  SetConsoleCtrlHandler(&SeeConsoleEvent, TRUE);
+  session_hook = SetWindowsHookExW(WH_CALLWNDPROC, &SeeMessage, nullptr, GetCurrentThreadId());
+}
+
+QuitSignals::~QuitSignals() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stopped_.notify_all();
+  if (session_hook != nullptr) UnhookWindowsHookEx(session_hook);
+  session_hook = nullptr;
+}
+
+namespace {
+
+BOOL WINAPI SeeConsoleEvent(DWORD event) {
+  if (watched == nullptr) return FALSE;
+  watched->Take(event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT);
+  return TRUE;
+}
+
+}  // namespace
+
+void QuitSignals::Take(bool process_ends) {
+  if (!received_.exchange(true)) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  EndInGoodTime();
+  // The game has ended; returning now would have the system end the process before the game's
+  // exit code is set, so this thread waits for the exit that ends it.
+  if (process_ends) Sleep(INFINITE);
+}
+
+// As on Linux: a game not ended within half a second is held up by its display.
+void QuitSignals::EndInGoodTime() {
+  std::unique_lock lock(mutex_);
+  if (stopped_.wait_for(lock, EndWithin, [this] { return stopping_.load(); })) return;
+  std::fputs("corvane: the display does not answer; ending without it\n", stderr);
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 1);
+}
+
+// Ctrl+C in the console ends a blocking read; a quit meanwhile gives the line up.
+bool QuitSignals::ReadInputLine() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  for (;;) {
+    char c = 0;
+    DWORD got = 0;
+    const bool read = ReadFile(input, &c, 1, &got, nullptr) != 0;
+    if (received_) return false;
+    if (!read || got == 0 || c == '\n') return true;
+  }
+}
