@@ -46,10 +46,12 @@ def launch_to_title(session):
         game.kill()
 
 
-def idle_share(pids, seconds):
-    used, started = sum(map(cpu_seconds, pids)), time.monotonic()
+def idle_shares(pids, seconds):
+    """Each process's share of one core over `seconds`."""
+    used, started = list(map(cpu_seconds, pids)), time.monotonic()
     time.sleep(seconds)
-    return (sum(map(cpu_seconds, pids)) - used) / (time.monotonic() - started)
+    spent = time.monotonic() - started
+    return [(after - before) / spent for before, after in zip(used, map(cpu_seconds, pids))]
 
 
 def main():
@@ -70,10 +72,10 @@ def main():
                     game.key(key)
                 game.wait_for(shown, what=f"the {name}")
                 time.sleep(1)
-                share = idle_share([game.process.pid, server], IDLE_SECONDS)
-                print(f"under Wine: idle CPU, {name + ':':14} {100 * share:6.3f}% of one core, the "
-                      f"game and the Wine server (the Linux goal under 0.2%: "
-                      f"{verdict(share < 0.002)})")
+                own, wine_server = idle_shares([game.process.pid, server], IDLE_SECONDS)
+                print(f"under Wine: idle CPU, {name + ':':14} the game {100 * own:6.3f}% of one "
+                      f"core (the Linux goal under 0.2%: {verdict(own < 0.002)}), the Wine server "
+                      f"{100 * wine_server:6.3f}%")
         finally:
             game.kill()
     finally:
