@@ -79,8 +79,11 @@ class Game:
 
     def __init__(self, binary, xserver, audio="dummy", extra_env=None, descriptors=None, args=()):
         """`descriptors`, when given, runs in the child before the program starts: to close or
-        redirect its standard descriptors. `args` are the program's arguments."""
-        env = dict(xserver.env, SDL_AUDIODRIVER=audio)
+        redirect its standard descriptors. `args` are the program's arguments. Each game has a
+        settings folder of its own, unless `extra_env` names one: a window one run leaves is not
+        the next one's."""
+        self.config = tempfile.TemporaryDirectory()
+        env = dict(xserver.env, SDL_AUDIODRIVER=audio, XDG_CONFIG_HOME=self.config.name)
         env.update(extra_env or {})
         self.start(binary, xserver, env, descriptors, args)
         try:
