@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -74,10 +74,7 @@ class SettingsFolder : public ::testing::Test {
     folder = pattern;
     file = SettingsFile(folder);
   }
-  void TearDown() override {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder);
-  }
+  void TearDown() override { fs::remove_all(folder); }
 
   fs::path folder, file;
 };
@@ -119,15 +116,16 @@ TEST_F(SettingsFolder, AFolderInTheFilesPlaceCannotBeReadNorReplaced) {
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFolder, AnUnwritableFolderKeepsTheOldFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST_F(SettingsFolder, AWriteThatFailsKeepsTheOldFileWhole) {
   std::string why, complaint;
   ASSERT_TRUE(SaveSettings(file, {true, 2, true}, why)) << why;
-  fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::remove);
+  // The temporary file's name taken by a folder: even root cannot write there.
+  const fs::path temporary = file.string() + ".new-" + std::to_string(getpid());
+  fs::create_directory(temporary);
   EXPECT_FALSE(SaveSettings(file, {false, 1, false}, why));
-  EXPECT_NE(why, "");
-  fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_NE(why.find(temporary.string()), std::string::npos) << why;
   EXPECT_EQ(LoadSettings(file, complaint), (WindowSettings{true, 2, true}));
+  EXPECT_EQ(complaint, "");
 }
 
 }  // namespace
