@@ -1,23 +1,23 @@
 // The page around the game: the picture as large as the window allows, the hint and the buttons
-// beside it, what the loading does, the sound's mute, and the game's words for screen readers.
+// beside it (and the bar's commands below it on a phone held upright), what the loading does, the
+// sound's mute, full screen, the kept files' updates, and the game's words for screen readers.
 'use strict';
 
 var corvanePage = (function() {
-  var canvas = document.getElementById('screen');
-  var panel = document.getElementById('panel');
-  var status = document.getElementById('status');
-  var message = document.getElementById('message');
-  var again = document.getElementById('again');
-  var spoken = document.getElementById('spoken');
-  var keys = document.getElementById('keys');
-  var mute = document.getElementById('mute');
-  var full = document.getElementById('full');
-  var started = false;
+  var byId = function(id) { return document.getElementById(id); };
+  var canvas = byId('screen'), stage = byId('stage'), panel = byId('panel'), pad = byId('pad');
+  var status = byId('status'), message = byId('message'), again = byId('again'), save = byId('save');
+  var spoken = byId('spoken'), keys = byId('keys'), mute = byId('mute'), full = byId('full');
+  var update = byId('update');
+  var started = false, ended = false, played = false;
+  var touch = window.matchMedia('(pointer: coarse)').matches;
 
   // The panel takes the black beside the picture when it holds the hint, or above it; else only
-  // its buttons stay, in the corner.
+  // its buttons stay, in the corner. The bar's commands take the room below a picture as wide as
+  // a touch screen held upright, where that leaves the picture this share of its height at least.
   var SIDE_WIDTH = 150;
   var TOP_HEIGHT = 90;
+  var PAD_SHARE = 0.5;
 
   // Device pixels per screen pixel: as many as fit. From two up a scale that is not whole still
   // looks sharp with nearest-neighbour sampling; below that a whole scale is kept where it loses
@@ -29,16 +29,41 @@ var corvanePage = (function() {
     return whole;
   }
 
+  // The height left to the picture and the panel once the bar's commands have taken theirs.
+  function placePad(width, height) {
+    var upright = touch && height > width;
+    pad.hidden = !upright;
+    var room = upright ? height - pad.offsetHeight : height;
+    if (upright && room * PAD_SHARE < width * canvas.height / canvas.width) {
+      pad.hidden = true;
+      room = height;
+    }
+    stage.style.bottom = (height - room) + 'px';
+    return room;
+  }
+
+  // On a touch screen, which cannot hover to find them, the buttons never lie over the picture:
+  // where they would, the picture leaves them a strip along the top.
+  var STRIP_HEIGHT = 44;
   function fit() {
-    var width = window.innerWidth, height = window.innerHeight;
+    layOut(0);
+    if (touch && panel.classList.contains('over')) layOut(STRIP_HEIGHT);
+    keys.setAttribute('aria-expanded', 'false');
+    document.body.classList.remove('fitting');
+  }
+
+  function layOut(strip) {
+    var width = window.innerWidth, height = placePad(window.innerWidth, window.innerHeight) - strip;
     var ratio = window.devicePixelRatio || 1;
     var scale = scaleFor(width, height, ratio);
     var shownWidth = canvas.width * scale / ratio, shownHeight = canvas.height * scale / ratio;
     canvas.style.width = shownWidth + 'px';
     canvas.style.height = shownHeight + 'px';
     canvas.classList.toggle('sharp', scale >= 2 || scale === Math.floor(scale));
-    var side = (width - shownWidth) / 2, top = (height - shownHeight) / 2;
+    stage.style.top = strip + 'px';
+    var side = (width - shownWidth) / 2, top = strip + (height - shownHeight) / 2;
     panel.classList.remove('folded', 'open', 'over');
+    panel.classList.toggle('strip', strip > 0);
     panel.classList.toggle('side', side >= SIDE_WIDTH);
     panel.style.width = (side >= SIDE_WIDTH ? side : width) + 'px';
     panel.style.height = (side >= SIDE_WIDTH ? height : Math.max(top, 0)) + 'px';
@@ -50,7 +75,6 @@ var corvanePage = (function() {
     }
     var box = panel.getBoundingClientRect();
     panel.classList.toggle('over', box.width > side + 0.5 && box.height > top + 0.5);
-    keys.setAttribute('aria-expanded', 'false');
   }
 
   // The line below the picture, shown while it has something to say.
@@ -71,12 +95,21 @@ var corvanePage = (function() {
     say('The game could not start: ' + what + '. ' + remedy);
   }
 
-  // The game's words as it draws them, by their place on the screen: the message line, a dialog's
-  // question, and the purse, whose pieces are redrawn one by one (a text drawn again elsewhere on
-  // its row has moved). Each line is told once it has changed and the drawing has paused, so a
-  // count of winnings is told at its end.
-  var MIRRORED_ROWS = {298: {line: 'message'}, 200: {line: 'question', x: 230},
-                       230: {line: 'question', x: 230}, 350: {line: 'purse', pieces: true}};
+  // The game's words as it draws them, by their place on the screen: the message line and a
+  // dialog's question, each row drawn whole, and the purse, whose pieces are redrawn one by one (a
+  // text drawn again elsewhere on its row has moved; only the purse's own places count, as other
+  // screens write on its row).
+  // The lines redrawn are told together, alone, once the drawing has paused, so a count of
+  // winnings is told at its end and nothing stale is read with them.
+  var MIRRORED_ROWS = {
+    298: {line: 'message'},
+    200: {line: 'question', at: function(x) { return x === 230; }},
+    230: {line: 'question', at: function(x) { return x === 230; }},
+    350: {line: 'purse', pieces: true, at: function(x, text) {
+      return x === 220 || x === 292 || (text === 'in hand.' && x >= 300 && (x - 300) % 8 === 0);
+    }},
+  };
+  var LINES = ['message', 'question', 'purse'];
   var QUIET_MS = 400;
   var shown = {};    // line: [{x, y, text}] as on the screen
   var redrawn = {};  // lines drawn since the last telling
@@ -84,81 +117,132 @@ var corvanePage = (function() {
   var telling = 0;
   function textDrawn(x, y, text) {
     var row = MIRRORED_ROWS[y];
-    if (!row || (row.x !== undefined && row.x !== x)) return;
+    if (!row || (row.at && !row.at(x, text))) return;
     var pieces = shown[row.line] || [];
     if (!row.pieces && !redrawn[row.line]) pieces = [];
     shown[row.line] = pieces.filter(function(p) {
-      return p.y !== y || (p.x !== x && p.text !== text);
+      return p.y !== y || (row.pieces && p.x !== x && p.text !== text);
     }).concat([{x: x, y: y, text: text}]);
     redrawn[row.line] = true;
     clearTimeout(telling);
     telling = setTimeout(tell, QUIET_MS);
   }
   function tell() {
-    ['message', 'question', 'purse'].filter(function(line) { return redrawn[line]; })
-        .forEach(function(line) {
-          var words = shown[line].sort(function(a, b) { return a.y - b.y || a.x - b.x; })
-                          .map(function(p) { return p.text; }).join(' ').replace(/\s+/g, ' ').trim();
-          if (words && words !== told[line]) {
-            var p = document.createElement('p');
-            p.textContent = words;
-            spoken.appendChild(p);
-            while (spoken.childNodes.length > 6) spoken.removeChild(spoken.firstChild);
-          }
-          told[line] = words;
-        });
+    var news = [];
+    LINES.filter(function(line) { return redrawn[line]; }).forEach(function(line) {
+      var words = shown[line].sort(function(a, b) { return a.y - b.y || a.x - b.x; })
+                      .map(function(p) { return p.text; }).join(' ').replace(/\s+/g, ' ').trim();
+      if (words && words !== told[line]) news.push(words);
+      told[line] = words;
+    });
     redrawn = {};
+    if (!news.length) return;
+    spoken.textContent = '';
+    news.forEach(function(words) {
+      var p = document.createElement('p');
+      p.textContent = words;
+      spoken.appendChild(p);
+    });
   }
 
+  // Mute, shared by every tab of the game: the choice is kept, and another tab's follows it.
   var muted = localStorage.getItem('corvane-muted') === '1';
-  function showMute() {
+  function setMuted(on) {
+    muted = on;
     mute.setAttribute('aria-pressed', String(muted));
     mute.textContent = muted ? 'Sound on' : 'Mute';
-  }
-  mute.addEventListener('click', function() {
-    muted = !muted;
-    localStorage.setItem('corvane-muted', muted ? '1' : '0');
-    showMute();
     window.dispatchEvent(new CustomEvent('corvane-mute', {detail: muted}));
-    mute.blur();
-  });
-  showMute();
-
-  full.hidden = !document.fullscreenEnabled;
-  full.addEventListener('click', function() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else document.documentElement.requestFullscreen();
-  });
-  keys.addEventListener('click', function() {
-    var open = panel.classList.toggle('open');
-    keys.setAttribute('aria-expanded', String(open));
-  });
-  // The page's buttons keep no focus, or a Space meant as a pull would press them again.
-  [keys, mute, full].forEach(function(button) {
-    button.addEventListener('mouseup', function() { button.blur(); });
-  });
-
-  if (window.matchMedia('(pointer: coarse)').matches) {
-    document.getElementById('pointing').textContent = 'or tap the buttons on the screen';
-    document.getElementById('press').textContent = 'tap';
   }
+  function toggleMute() {
+    localStorage.setItem('corvane-muted', muted ? '0' : '1');
+    setMuted(!muted);
+  }
+  window.addEventListener('storage', function(e) {
+    if (e.key === 'corvane-muted') setMuted(e.newValue === '1');
+  });
+  setMuted(muted);
 
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+  // Full screen, with Esc kept for the game where the browser can lock the keyboard (the browser
+  // then leaves full screen on a held Esc).
+  function toggleFull() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    document.documentElement.requestFullscreen().then(function() {
+      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(['Escape']);
+    }).catch(function() {});
+  }
+  document.addEventListener('fullscreenchange', function() {
+    full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    fit();
+  });
+  full.hidden = byId('full-key').hidden = !document.fullscreenEnabled;
 
+  // A click on one of the page's buttons gives the keys back to the game; a button pressed by
+  // key keeps the focus, as buttons do.
+  function button(element, action) {
+    element.addEventListener('click', function(e) {
+      action(e);
+      if (e.detail > 0) canvas.focus({preventScroll: true});
+    });
+  }
+  button(mute, toggleMute);
+  button(full, toggleFull);
+  button(keys, function() {
+    keys.setAttribute('aria-expanded', String(panel.classList.toggle('open')));
+  });
+  // The bar's commands below the picture give the keys the game's own buttons stand for.
+  [].forEach.call(pad.querySelectorAll('button'), function(element) {
+    button(element, function() {
+      canvas.dispatchEvent(new KeyboardEvent('keydown', {
+        key: element.dataset.key, code: element.dataset.code, bubbles: true, cancelable: true}));
+    });
+  });
+  // The page's own keys, kept from the game while it has the focus.
+  stage.addEventListener('keydown', function(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey || e.repeat) return;
+    var action = {m: toggleMute, f: document.fullscreenEnabled && toggleFull}[e.key.toLowerCase()];
+    if (!action) return;
+    e.preventDefault();
+    e.stopPropagation();
+    action();
+  }, true);
+
+  // The game has the keys from the start, and again once it is clicked or tapped.
+  canvas.addEventListener('pointerdown', function() { canvas.focus({preventScroll: true}); });
   canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+
+  // Leaving a game in progress loses its purse: the browser asks first.
+  ['keydown', 'pointerdown'].forEach(function(name) {
+    stage.addEventListener(name, function() { played = started; }, true);
+    pad.addEventListener(name, function() { played = started; }, true);
+  });
+  window.addEventListener('beforeunload', function(e) {
+    if (!played || ended) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+
+  if (touch) {
+    byId('pointing').textContent = 'or tap the buttons on the screen';
+    byId('press').textContent = 'tap';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+  canvas.focus({preventScroll: true});
+
   window.addEventListener('corvane-text', function(e) { textDrawn(e.detail.x, e.detail.y, e.detail.text); });
   window.addEventListener('corvane-console', function(e) { say(message.textContent + e.detail); });
   window.addEventListener('corvane-ended', function() {
-    say(message.textContent + 'The game has ended.');
+    ended = true;
+    say((message.textContent + ' The game has ended.').trim());
     again.hidden = false;
     again.focus();
   });
   again.addEventListener('click', function() { location.reload(); });
 
   // The run's recording, to replay with corvane-replay or corvane --play.
-  var save = document.getElementById('save');
   window.addEventListener('corvane-recording', function(e) {
     save.hidden = false;
     status.hidden = false;
@@ -170,33 +254,53 @@ var corvanePage = (function() {
     };
   });
 
-  var slow = setTimeout(function() {
-    if (!status.classList.contains('failed')) say('Still loading the game…');
+  // How much of the program has come, while it comes.
+  var loaded = 0, slow = false;
+  function loading(bytes, total) {
+    if (started || status.classList.contains('failed')) return;
+    loaded = bytes;
+    var part = total ? ' ' + Math.min(99, Math.floor(100 * bytes / total)) + ' %' : '';
+    say((slow ? 'Still loading the game…' : 'Loading the game…') + part);
+  }
+  setTimeout(function() {
+    slow = true;
+    loading(loaded, Number(canvas.dataset.codeBytes));
   }, 8000);
   window.addEventListener('corvane-started', function() {
     started = true;
-    clearTimeout(slow);
     say('');
-    // Only now, so that keeping its files for offline play never delays the first picture.
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+    keepFiles();
   });
 
-  return {failed: failed, muted: function() { return muted; }};
+  // The files kept for offline play, registered only once the game shows, so that keeping them
+  // never delays the first picture. A new version kept while the page plays is offered.
+  function keepFiles() {
+    if (!('serviceWorker' in navigator)) return;
+    var hadOne = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (hadOne) update.hidden = false;
+      hadOne = true;
+    });
+    navigator.serviceWorker.register('service-worker.js').catch(function() {});
+  }
+  button(update, function() { location.reload(); });
+
+  return {failed: failed, loading: loading, muted: function() { return muted; }};
 })();
 
 // The compiled program's settings, read by corvane.js as it starts.
 var Module = {
   // The program's code, compiled while it downloads; a failure is told on the page.
   instantiateWasm: function(imports, done) {
-    var file = 'corvane.wasm';
+    var file = document.getElementById('screen').dataset.code;
+    var total = Number(document.getElementById('screen').dataset.codeBytes);
     fetch(file).then(function(response) {
       if (!response.ok) throw new Error('the server answered ' + response.status);
-      if (response.headers.get('Content-Type') === 'application/wasm') {
-        return WebAssembly.instantiateStreaming(response, imports);
-      }
-      return response.arrayBuffer().then(function(code) { return WebAssembly.instantiate(code, imports); });
+      return new Response(counted(response.body, total), {headers: {'Content-Type': 'application/wasm'}});
+    }).then(function(response) {
+      return WebAssembly.instantiateStreaming(response, imports);
     }).then(function(result) { done(result.instance, result.module); }, function(error) {
-      corvanePage.failed('its program (' + file + ') could not be loaded (' + error.message + ')');
+      corvanePage.failed('its program (corvane.wasm) could not be loaded (' + error.message + ')');
     });
     return {};
   },
@@ -204,3 +308,26 @@ var Module = {
     corvanePage.failed('its program stopped (' + what + ')');
   },
 };
+
+// The bytes of a download as they come, each chunk told to the page's progress line.
+function counted(body, total) {
+  var reader = body.getReader(), bytes = 0;
+  return new ReadableStream({
+    pull: function(controller) {
+      return reader.read().then(function(chunk) {
+        if (chunk.done) return controller.close();
+        bytes += chunk.value.byteLength;
+        corvanePage.loading(bytes, total);
+        controller.enqueue(chunk.value);
+      });
+    },
+  });
+}
+
+// The program's script, loaded once the settings above are in place.
+(function() {
+  var script = document.createElement('script');
+  script.src = document.getElementById('screen').dataset.program;
+  script.onerror = function() { corvanePage.failed('its program (corvane.js) could not be loaded'); };
+  document.body.appendChild(script);
+})();

@@ -8,6 +8,7 @@ const assert = require('node:assert/strict');
 const { after, before, describe, it } = require('node:test');
 
 const { recordAudioCalls, toneChanges } = require('./support/audio');
+const { recordSpoken, titleBoxShown } = require('./support/page_watch');
 const { serve } = require('./support/server');
 const { TabBrowser } = require('./support/tabs');
 
@@ -17,7 +18,7 @@ const TICK_MS = 100;
 // Ticks to hear while hidden, each at least a throttled second apart.
 const HIDDEN_TICKS = 6;
 
-const heard = (words) => `[...document.querySelectorAll('#spoken p')].some((p) => p.textContent === ${JSON.stringify(words)})`;
+const heard = (words) => `window.corvaneHeard.includes(${JSON.stringify(words)})`;
 const ticksScheduled = (from) => `window.recordedAudioCalls.slice(${from}).filter((c) => c.param === 'frequency' && c.value === ${TICK_HZ}).length`;
 
 describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
@@ -40,10 +41,8 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
   // The tab is hidden before the pull, then shown again in the middle of it: the ticks played
   // while the page's timers were throttled and those after it keep their 100 ms.
   it('keeps every tick of a pull 100 ms long', async () => {
-    const game = await browser.open(server.url, recordAudioCalls);
-    await game.waitFor(`(() => { const d = document.getElementById('screen').getContext('2d')
-                          .getImageData(300, 160, 1, 1).data; return d[0] === 0xaa; })()`,
-                       { what: 'the title box' });
+    const game = await browser.open(server.url, recordAudioCalls, recordSpoken);
+    await game.waitFor(`(${titleBoxShown})()`, { what: 'the title box' });
     await game.press(' ', 'Space', 32);
     await game.waitFor(heard('You have 5000 in hand.'), { what: 'the machine' });
     await game.press('1', 'Digit1', 49);
@@ -57,7 +56,7 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
     assert.equal(await game.evaluate('document.hidden'), true, 'still hidden');
     await game.bringToFront();
     await game.waitFor(`!document.hidden && ${ticksScheduled(from)} === 25`, { what: 'the spin', timeout: 60000 });
-    await game.waitFor(`[...document.querySelectorAll('#spoken p')].some((p) => p.textContent.startsWith('Win '))`,
+    await game.waitFor(`window.corvaneHeard.some((words) => words.startsWith('Win '))`,
                        { what: 'the spin\'s end', timeout: 60000 });
     const changes = toneChanges(await game.evaluate(`window.recordedAudioCalls.slice(${from})`));
     const ticks = changes.flatMap((c, i) => (c.hz === TICK_HZ ? [changes[i + 1].ms - c.ms] : []));

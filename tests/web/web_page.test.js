@@ -1,23 +1,22 @@
 'use strict';
 // The page around the game in Debian's chromium: the picture at the window sizes and on the phones
-// players use, one pointer over it, what the page says when its program cannot load, and the game
-// played offline after a first visit.
+// and tablets players use, one pointer over it, what the page says when a file cannot load, and
+// how much has come while it loads.
 //
 // CORVANE_WEB_DIR: the built web folder.
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { after, before, describe, it } = require('node:test');
+const { describe, it } = require('node:test');
 const { PNG } = require('pngjs');
 
 const { PALETTE, WIDTH, HEIGHT } = require('./support/screens');
-const { serve } = require('./support/server');
-const { launchBrowser, WebGame } = require('./support/web_game');
+const { titleBoxShown } = require('./support/page_watch');
+const { servedBrowser } = require('./support/suite');
+const { WebGame } = require('./support/web_game');
 
 const WEB_DIR = process.env.CORVANE_WEB_DIR;
 const BET_1 = [123, 469];
-// The title box's grey, which shows once the game runs.
-const TITLE = { x: 300, y: 160, colour: 7 };
 
 // Windows and devices, and which of the window's sides the picture spans: both sides at once
 // where the window has the screen's shape; `whole`: a whole scale that leaves a margin.
@@ -26,7 +25,9 @@ const LAYOUTS = [
   { name: 'a 720p window at a pixel ratio of 1.5', width: 1280, height: 720, ratio: 1.5, spans: 'height' },
   { name: 'a short window', width: 700, height: 500, ratio: 1, spans: 'whole' },
   { name: 'a phone in landscape', width: 844, height: 390, ratio: 3, touch: true, spans: 'height' },
-  { name: 'a phone in portrait', width: 390, height: 844, ratio: 3, touch: true, spans: 'width' },
+  { name: 'a phone in portrait', width: 390, height: 844, ratio: 3, touch: true, spans: 'width', pad: true },
+  // The picture leaves the buttons a strip of 44 px: a touch screen has no hover to find them by.
+  { name: 'a touch tablet', width: 1024, height: 768, ratio: 2, touch: true, spans: 'height', strip: 44 },
 ];
 
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -34,6 +35,14 @@ const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bott
 async function boxOf(locator) {
   const r = await locator.evaluate((e) => e.getBoundingClientRect().toJSON());
   return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+}
+
+// Runs in the page before its scripts: the layout's shifts, summed as Lighthouse sums them.
+function watchShifts() {
+  window.layoutShifts = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.layoutShifts += entry.value;
+  }).observe({ type: 'layout-shift', buffered: true });
 }
 
 // Every pixel of a picture is one of the 16 colours: nothing smoothed.
@@ -46,31 +55,15 @@ function paletteOnly(png) {
 }
 
 describe('the page', { timeout: 240000 }, () => {
-  let server, browser;
+  const env = servedBrowser();
 
-  before(async () => {
-    assert.ok(WEB_DIR, 'CORVANE_WEB_DIR is set');
-    server = await serve(WEB_DIR);
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-  });
-
-  async function openGame(options, url = server.url) {
-    const game = await WebGame.open(browser, url, null, options);
+  async function openGame(options, url = env.server.url) {
+    const game = await WebGame.open(env.browser, url, watchShifts, options);
     const failures = [];
     game.page.on('response', (r) => { if (r.status() >= 400) failures.push(`${r.status()} ${r.url()}`); });
     game.failures = failures;
     return game;
   }
-
-  const titleShows = (game) => game.page.waitForFunction(({ x, y }) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
-    return data[0] === 0xaa && data[1] === 0xaa && data[2] === 0xaa;
-  }, TITLE, { timeout: 20000 });
 
   for (const layout of LAYOUTS) {
     it(`shows the whole picture, as large as it fits, in ${layout.name}; a ` +
@@ -79,7 +72,7 @@ describe('the page', { timeout: 240000 }, () => {
         viewport: { width: layout.width, height: layout.height }, deviceScaleFactor: layout.ratio,
         hasTouch: !!layout.touch, isMobile: !!layout.touch });
       try {
-        await titleShows(game);
+        await game.waitForTitle();
         const picture = await boxOf(game.canvas);
         const view = { left: 0, top: 0, right: layout.width, bottom: layout.height };
         assert.ok(picture.left >= 0 && picture.top >= 0 && picture.right <= view.right + 0.5 &&
@@ -91,7 +84,8 @@ describe('the page', { timeout: 240000 }, () => {
           assert.ok(layout.width - picture.width < picture.width / 2, 'nearly the window wide');
         } else {
           const side = layout.spans === 'width' ? picture.width : picture.height;
-          assert.ok(Math.abs(side - layout[layout.spans]) < 1, `the picture spans the window's ${layout.spans}`);
+          const room = layout[layout.spans] - (layout.strip || 0);
+          assert.ok(Math.abs(side - room) < 1, `the picture spans the window's ${layout.spans}`);
         }
         if (deviceScale >= 2) {
           const shot = PNG.sync.read(await game.canvas.screenshot({ scale: 'device' }));
@@ -108,6 +102,21 @@ describe('the page', { timeout: 240000 }, () => {
           const box = await boxOf(game.page.locator(button));
           assert.ok(box.width > 0 && box.right <= view.right && box.bottom <= view.bottom, `${button} in view`);
         }
+        // A touch screen cannot hover to find the buttons: they lie beside the picture, in sight.
+        if (layout.touch) {
+          assert.ok(!overlap(await boxOf(game.page.locator('#tools')), picture), 'the buttons lie off the picture');
+          assert.equal(await panel.evaluate((e) => getComputedStyle(e).opacity), '1', 'the buttons show');
+        }
+        const pad = game.page.locator('#pad');
+        assert.equal(await pad.isVisible(), !!layout.pad, 'the bar\'s commands below the picture');
+        if (layout.pad) {
+          const box = await boxOf(pad);
+          assert.ok(!overlap(box, picture) && box.bottom <= view.bottom + 0.5, 'below the picture, in view');
+          for (const height of await pad.locator('button').evaluateAll((all) => all.map((b) => b.offsetHeight))) {
+            assert.ok(height >= 48, `a button ${height} px high, for a thumb`);
+          }
+        }
+        assert.equal(await game.page.evaluate(() => window.layoutShifts), 0, 'the first paint is the final layout');
         assert.match(await game.page.locator('#hint').innerText(), layout.touch ? /tap/ : /click/);
         const press = async (x, y) => {
           if (layout.touch) await game.page.touchscreen.tap(...await game.point(x, y));
@@ -118,6 +127,11 @@ describe('the page', { timeout: 240000 }, () => {
         await press(...BET_1);
         await game.waitToHear('1 coin(s) inserted');
         await game.waitToHear('You have 4999 in hand.');
+        if (layout.pad) {
+          await game.page.locator('#pad').getByRole('button', { name: 'Bet 10', exact: true }).tap();
+          await game.waitToHear('11 coin(s) inserted');
+          await game.waitToHear('You have 4989 in hand.');
+        }
         assert.deepEqual(game.errors, []);
         assert.deepEqual(game.failures, [], 'every file of the page loads');
       } finally {
@@ -130,7 +144,7 @@ describe('the page', { timeout: 240000 }, () => {
      'mouse has come over it', async () => {
     const game = await openGame(undefined);
     try {
-      await titleShows(game);
+      await game.waitForTitle();
       assert.equal(await game.canvas.evaluate((c) => getComputedStyle(c).cursor), 'none');
       await game.key('Space');
       await game.waitToHear('You have 5000 in hand.');
@@ -153,15 +167,16 @@ describe('the page', { timeout: 240000 }, () => {
 
   // Each way the program can fail to arrive, and the words that say what to do.
   const FAILURES = [
-    { name: 'the .wasm blocked', block: /corvane\.wasm$/, says: /could not start.*corvane\.wasm.*Reload the page/ },
-    { name: 'the .wasm missing', missing: /corvane\.wasm$/, says: /could not start.*corvane\.wasm.*404.*Reload the page/ },
-    { name: 'the .js blocked', block: /corvane\.js$/, says: /could not start.*corvane\.js.*Reload the page/ },
+    { name: 'the .wasm blocked', block: /corvane\.wasm\?/, says: /could not start.*corvane\.wasm.*Reload the page/ },
+    { name: 'the .wasm missing', missing: /corvane\.wasm\?/, says: /could not start.*corvane\.wasm.*404.*Reload the page/ },
+    { name: 'the .js blocked', block: /corvane\.js\?/, says: /could not start.*corvane\.js.*Reload the page/ },
+    { name: 'the page\'s script blocked', block: /page\.js\?/, says: /could not start.*page\.js.*Reload the page/ },
     { name: 'the page opened as a file', file: true, says: /could not start.*serve the folder/ },
   ];
   for (const failure of FAILURES) {
     it(`says what failed and what to do with ${failure.name}`, async () => {
-      const url = failure.file ? `file://${path.resolve(WEB_DIR)}/index.html` : server.url;
-      const game = await WebGame.open(browser, 'about:blank', null, undefined);
+      const url = failure.file ? `file://${path.resolve(WEB_DIR)}/index.html` : env.server.url;
+      const game = await WebGame.open(env.browser, 'about:blank', null, undefined);
       try {
         if (failure.block) await game.page.route(failure.block, (route) => route.abort());
         if (failure.missing) await game.page.route(failure.missing, (route) => route.fulfill({ status: 404 }));
@@ -169,6 +184,7 @@ describe('the page', { timeout: 240000 }, () => {
         await game.page.waitForFunction(() => document.getElementById('status').classList.contains('failed'),
                                         null, { timeout: 20000 });
         assert.match(await game.page.locator('#status').innerText(), failure.says);
+        assert.ok(!await game.page.evaluate(titleBoxShown), 'no game runs under the message');
         assert.deepEqual(game.errors, [], 'nothing is left uncaught');
       } finally {
         await game.page.context().close();
@@ -176,40 +192,30 @@ describe('the page', { timeout: 240000 }, () => {
     });
   }
 
-  it('says it is loading while the .wasm is slow to come', async () => {
-    const game = await WebGame.open(browser, 'about:blank', null, undefined);
+  it('says how much of the game has loaded while it comes slowly', async () => {
+    const game = await WebGame.open(env.browser, 'about:blank', () => {
+      window.loadingSaid = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        new MutationObserver(() => window.loadingSaid.push(document.getElementById('message').textContent))
+            .observe(document.getElementById('message'), { childList: true, characterData: true, subtree: true });
+      });
+    }, undefined);
     try {
-      let release;
-      const held = new Promise((resolve) => { release = resolve; });
-      await game.page.route(/corvane\.wasm$/, async (route) => { await held; await route.continue(); });
-      await game.page.goto(server.url);
-      await game.page.locator('#status').waitFor({ state: 'visible', timeout: 10000 });
-      assert.match(await game.page.locator('#status').innerText(), /Loading the game/);
-      release();
-      await titleShows(game);
+      const cdp = await game.page.context().newCDPSession(game.page);
+      await cdp.send('Network.enable');
+      // About 30 KB a second: the program's 50 KB take a few seconds.
+      await cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 50, downloadThroughput: 30000, uploadThroughput: 30000 });
+      await game.page.goto(env.server.url);
+      await game.waitForTitle({ timeout: 60000 });
       await game.page.locator('#status').waitFor({ state: 'hidden', timeout: 10000 });
+      const said = await game.page.evaluate(() => window.loadingSaid);
+      const parts = said.map((text) => /^Loading the game… (\d+) %$/.exec(text)).filter(Boolean).map((m) => Number(m[1]));
+      assert.ok(parts.length >= 2 && parts.some((p) => p > 0 && p < 99), `the loading told: ${said.join(' | ')}`);
+      assert.deepEqual(parts, [...parts].sort((a, b) => a - b), 'it only grows');
     } finally {
       await game.page.context().close();
     }
   });
 
-  it('plays offline once visited, from the files the service worker kept', async () => {
-    const game = await openGame(undefined);
-    try {
-      await titleShows(game);
-      await game.page.evaluate(() => navigator.serviceWorker.ready);
-      await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                                      { timeout: 20000 });
-      const manifest = await game.page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
-      await game.page.context().setOffline(true);
-      await game.page.reload();
-      await titleShows(game);
-      for (const icon of manifest.icons) {
-        assert.ok(await game.page.evaluate(async (src) => (await fetch(src)).ok, icon.src), `${icon.src} kept`);
-      }
-      assert.deepEqual(game.errors, []);
-    } finally {
-      await game.page.context().close();
-    }
-  });
 });

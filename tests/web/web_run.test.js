@@ -12,6 +12,7 @@ const { after, before, describe, it } = require('node:test');
 
 const { recordAudioCalls, toneChanges, audibleChanges } = require('./support/audio');
 const { measureCpu } = require('./support/cpu');
+const { leavingAsks } = require('./support/page_watch');
 const { replay } = require('./support/replay');
 const { serve } = require('./support/server');
 const { WIDTH, HEIGHT, compareScreens } = require('./support/screens');
@@ -30,6 +31,9 @@ const PILES = [[13, 30], [150, 80]];
 const REEL_CELLS = [0, 1, 2, 3].map((i) => [265 + 20 * i, 207]);
 // The speaker rests after a second of silence; a tone after that may start on a new time base.
 const SPEAKER_REST_MS = 1000;
+// The page's main thread idling in the command loop, in percent of a core: measured at 0.01 to
+// 0.07; a loop that woke every few milliseconds would take several.
+const IDLE_CPU_MOST = 2;
 
 // The run: what the page is given at each step, and the same in the headless script.
 const STEPS = [
@@ -101,8 +105,8 @@ function readReels(screen, reference) {
 
 describe('the browser version', { timeout: 240000 }, () => {
   let server, browser, game;
-  let frames;  // headless frames: step0 ...
-  let headlessTones;
+  let early;  // the headless run up to the pull: frames step0 ...
+  let run;  // the whole headless run, once the page's pull has shown its reels: frames and tones
   let audioCalls;  // read before the page starts again
   let recording;  // what "Save the recording" downloads
 
@@ -112,13 +116,13 @@ describe('the browser version', { timeout: 240000 }, () => {
     browser = await launchBrowser();
     game = await WebGame.open(browser, server.url, recordAudioCalls);
     // Up to the pull, with a pull of reels heart, diamond, club, spade to read the page's reels by.
-    frames = replay(REPLAY, script(PULL, [0, 1, 2, 3])).frames;
+    early = replay(REPLAY, script(PULL, [0, 1, 2, 3]));
     await startPlaying();
   });
 
   // Once the game is up (the title box's grey shows) it follows the mouse: out of the way.
   async function startPlaying() {
-    await game.waitFor((screen) => screen.at(300, 160) === 7, { what: 'the title box' });
+    await game.waitForTitle();
     await game.move(...POINTER_ASIDE);
   }
 
@@ -144,14 +148,17 @@ describe('the browser version', { timeout: 240000 }, () => {
     }
   }
 
+  // The headless frame of step `i`: from the whole run from the pull on.
+  const frame = (i) => (i < PULL ? early : run).frames[`step${i}`];
+
   async function expectStep(i) {
-    return game.waitForScreen(frames[`step${i}`],
+    return game.waitForScreen(frame(i),
                               { what: STEPS[i].name, pointer: POINTER_ASIDE, piles: PILES });
   }
 
   it('shows the title box on a canvas at a whole scale, crisp and centred', async () => {
     const { screen } = await expectStep(0);
-    assert.equal(compareScreens(screen, frames.step0).stars, 0);
+    assert.equal(compareScreens(screen, frame(0)).stars, 0);
     const r = await game.rect();
     assert.ok(Number.isInteger(r.width / WIDTH) && r.width / WIDTH >= 2, `scale of ${r.width} px`);
     assert.equal(r.width / WIDTH, r.height / HEIGHT);
@@ -172,7 +179,6 @@ describe('the browser version', { timeout: 240000 }, () => {
 
   it('pulls the lever: the reels stop on suits, and the message and the purse follow the rules',
      async () => {
-       const before = await game.screen();
        await playStep(PULL);
        // The reels run on delays alone; meanwhile the page still answers at once.
        let slowest = 0;
@@ -183,16 +189,16 @@ describe('the browser version', { timeout: 240000 }, () => {
          await game.page.waitForTimeout(100);
        }
        console.log(`page answers during the pull within ${slowest.toFixed(1)} ms`);
-       const rested = await game.waitForRest(before, { what: 'the pull' });
-       // The win and the purse it leaves, told once the count has ended.
+       // The win, shown once the reels have stopped, and the purse it leaves, told once the count
+       // has ended.
+       await game.page.waitForFunction(() => window.corvaneHeard.some((w) => w.startsWith('Win ')),
+                                       null, { timeout: 30000 });
        const win = (await game.spoken()).map((words) => /^Win (\d+) coin\(s\)$/.exec(words))
                        .filter(Boolean).map((m) => Number(m[1]));
        assert.equal(win.length, 1, `the win is told once: ${await game.spoken()}`);
        await game.waitToHear(`You have ${4998 + win[0]} in hand.`);
-       const reels = readReels(rested, frames[`step${PULL}`]);
-       const full = replay(REPLAY, script(STEPS.length - 1, reels));
-       frames = full.frames;
-       headlessTones = full.tones;
+       const reels = readReels(await game.screen(), early.frames[`step${PULL}`]);
+       run = replay(REPLAY, script(STEPS.length - 1, reels));
        await expectStep(PULL);
      });
 
@@ -201,6 +207,7 @@ describe('the browser version', { timeout: 240000 }, () => {
     const cpu = await measureCpu(game.page, 5000);
     console.log(`web host idle in the command loop: page main thread ${cpu.page.toFixed(2)}% ` +
                 `of a core, all browser processes ${cpu.browser.toFixed(2)}%`);
+    assert.ok(cpu.page < IDLE_CPU_MOST, `the page's main thread took ${cpu.page.toFixed(2)}% of a core`);
   });
 
   it('shows the about box and the machine after it', async () => {
@@ -234,7 +241,8 @@ describe('the browser version', { timeout: 240000 }, () => {
     await game.key('x');
     const again = game.page.locator('#again');
     await again.waitFor({ state: 'visible', timeout: 10000 });
-    assert.match(await game.page.locator('#status').innerText(), /The game has ended\./);
+    assert.match(await game.page.locator('#status').innerText(), /The game has ended\. Play again Save the recording/);
+    assert.equal(await game.page.evaluate(leavingAsks), false, 'an ended game is left without a question');
     // The canvas itself: the line that says so may lie over the picture.
     assert.ok(await game.canvas.evaluate((canvas) => canvas.getContext('2d')
         .getImageData(0, 0, canvas.width, canvas.height).data
@@ -244,7 +252,7 @@ describe('the browser version', { timeout: 240000 }, () => {
     recording = await saveRecording();
     await again.click();
     await startPlaying();
-    await game.waitForScreen(frames.step0, { what: 'the title box again', pointer: POINTER_ASIDE });
+    await game.waitForScreen(frame(0), { what: 'the title box again', pointer: POINTER_ASIDE });
   });
 
   it('saves a recording of the run that replays it, reels and tones alike', () => {
@@ -256,7 +264,7 @@ describe('the browser version', { timeout: 240000 }, () => {
 
   it('schedules the headless host\'s tones, each change at its exact time', async () => {
     const web = toneChanges(audioCalls);
-    const headless = audibleChanges(headlessTones);
+    const headless = audibleChanges(run.tones);
     assert.ok(headless.length > 50, `${headless.length} tone changes`);
     assert.deepEqual(web.map((c) => c.hz), headless.map((c) => c.hz));
     // Durations between changes, where the game paced them by its delays alone (no input between)

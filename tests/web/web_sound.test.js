@@ -29,7 +29,7 @@ describe('the browser version\'s speaker', { timeout: 240000 }, () => {
     server = await serve(WEB_DIR);
     browser = await launchBrowser();
     game = await WebGame.open(browser, server.url, recordAudioCalls);
-    await game.waitFor((screen) => screen.at(300, 160) === 7, { what: 'the title box' });
+    await game.waitForTitle();
     await game.page.evaluate(() => {
       window.keyTimes = [];
       window.addEventListener('keydown', (e) => window.keyTimes.push(e.timeStamp), true);

@@ -151,10 +151,11 @@ void WebHost::ShowEnd(int code) {
   corvane_game_ended(code);
 }
 
-// With the screen closed the page's keys are its own again.
+// The game takes the keys while its canvas has the focus, so the page's buttons work by key as
+// buttons do. With the screen closed the page's keys are its own again.
 void WebHost::Listen(bool on) {
   void* self = on ? this : nullptr;
-  emscripten_set_keydown_callback(Page, self, true, on ? &WebHost::OnKeyDown : nullptr);
+  emscripten_set_keydown_callback(Canvas, self, true, on ? &WebHost::OnKeyDown : nullptr);
   emscripten_set_mousedown_callback(Canvas, self, true, on ? &WebHost::OnMouseDown : nullptr);
   emscripten_set_mouseup_callback(Page, self, true, on ? &WebHost::OnMouseUp : nullptr);
   emscripten_set_mousemove_callback(Page, self, true, on ? &WebHost::OnMouseMove : nullptr);

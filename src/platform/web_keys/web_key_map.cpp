@@ -87,6 +87,8 @@ KeyCodes MapKeyEvent(const KeyEventFields& event) {
 bool ClaimedFromBrowser(const KeyEventFields& event, KeyCodes codes) {
   // Ctrl and Alt together are AltGr, typing a character, not a shortcut.
   if (codes.kind == KeyCodes::Kind::Nothing || event.ctrl != event.alt || event.meta) return false;
+  // Tab still reaches the game, and moves the focus on to the page's buttons.
+  if (event.key == "Tab") return false;
   const auto function = FunctionKey(event.key);
   return !function || *function == PcKey::F1;
 }

@@ -1,28 +1,54 @@
 'use strict';
-// The web folder served on localhost, as a static site.
+// The web folder served on localhost by the project's own server (scripts/serve-web), as players
+// get it, behind a pass-through that notes every request that reached the network.
 
-const fs = require('node:fs');
+const { spawn } = require('node:child_process');
 const http = require('node:http');
 const path = require('node:path');
+const readline = require('node:readline');
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const SERVE = path.join(__dirname, '..', '..', '..', 'scripts', 'serve-web');
 
-function serve(folder) {
-  const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname;
-    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+// Starts scripts/serve-web on a free port; resolves with its address once it has said it.
+function startServer(folder) {
+  const child = spawn('python3', [SERVE, '0', folder], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`serve-web ended with ${code}`)));
+    readline.createInterface({ input: child.stdout }).once('line', (line) => {
+      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
+      if (match) resolve({ port: Number(match[1]), child });
+      else reject(new Error(`serve-web said ${line}`));
+    });
+  });
+}
+
+// { url, requests: ['/corvane.wasm?v=...', ...] as they came, close() }
+async function serve(folder) {
+  const { port, child } = await startServer(folder);
+  const requests = [];
+  const proxy = http.createServer((request, response) => {
+    requests.push(request.url);
+    const upstream = http.request({ port, host: '127.0.0.1', path: request.url, method: request.method,
+                                    headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    upstream.on('error', () => response.destroy());
+    request.pipe(upstream);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    proxy.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${proxy.address().port}/`,
+        requests,
+        close: () => {
+          proxy.close();
+          proxy.closeAllConnections();
+          child.removeAllListeners('exit');
+          child.kill();
+        },
+      });
     });
   });
 }

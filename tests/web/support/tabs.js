@@ -62,13 +62,13 @@ class TabBrowser {
     });
   }
 
-  // A new tab in the window, in front; `initScript` runs in it before the page's scripts.
-  async open(url, initScript) {
+  // A new tab in the window, in front; `initScripts` run in it before the page's scripts.
+  async open(url, ...initScripts) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow: false });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(this, targetId, sessionId);
     await tab.call('Page.enable');
-    if (initScript) {
+    for (const initScript of initScripts) {
       await tab.call('Page.addScriptToEvaluateOnNewDocument', { source: `(${initScript})()` });
     }
     await tab.call('Page.navigate', { url });

@@ -6,6 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
+const { recordSpoken, titleBoxShown, heard } = require('./page_watch');
 const { WIDTH, HEIGHT, screenFromPng, compareScreens } = require('./screens');
 
 // The chromium on PATH (Debian's), unless CORVANE_CHROMIUM names another.
@@ -37,6 +38,7 @@ class WebGame {
   // `contextOptions`: the window and device (playwright's), a 1280 x 960 window unless given.
   static async open(browser, url, initScript, contextOptions = { viewport: VIEWPORT }) {
     const context = await browser.newContext(contextOptions);
+    await context.addInitScript(recordSpoken);
     if (initScript) await context.addInitScript(initScript);
     const page = await context.newPage();
     const errors = [];
@@ -60,14 +62,18 @@ class WebGame {
     return screenFromPng(await this.canvas.screenshot());
   }
 
-  // What the page has told screen readers so far.
+  // Every message the page has told screen readers so far, in order.
   async spoken() {
-    return this.page.locator('#spoken p').allInnerTexts();
+    return this.page.evaluate(() => window.corvaneHeard);
   }
 
   async waitToHear(words, { timeout = 15000 } = {}) {
-    await this.page.waitForFunction((words) => [...document.querySelectorAll('#spoken p')]
-        .some((p) => p.textContent === words), words, { timeout });
+    await this.page.waitForFunction(heard, words, { timeout });
+  }
+
+  // Waits for the title box's first picture: the game runs.
+  async waitForTitle({ timeout = 20000 } = {}) {
+    await this.page.waitForFunction(titleBoxShown, null, { timeout });
   }
 
   // The page point at the middle of a screen pixel.
@@ -113,24 +119,6 @@ class WebGame {
     } catch {
       throw new Error(`${what}: ${result.fixed.length} pixels differ, e.g. [x, y, page, headless] ` +
                       JSON.stringify(result.fixed.slice(0, 8)));
-    }
-  }
-
-  // Waits until the canvas has stood still for `stillMs` and shows something else than `before`.
-  async waitForRest(before, { what, stillMs = 800, timeout = 30000 }) {
-    const deadline = Date.now() + timeout;
-    let last = await this.screen();
-    let since = Date.now();
-    for (;;) {
-      await this.page.waitForTimeout(150);
-      const screen = await this.screen();
-      if (!screen.equals(last)) {
-        last = screen;
-        since = Date.now();
-      } else if (Date.now() - since >= stillMs && !screen.equals(before)) {
-        return screen;
-      }
-      if (Date.now() > deadline) throw new Error(`${what}: the screen did not come to rest`);
     }
   }
 }

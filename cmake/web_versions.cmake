@@ -1,0 +1,25 @@
+# Writes a page file with the versions of the files it names: in TEMPLATE, @V:name@ becomes the
+# start of the SHA-256 of SITE/name and @BYTES:name@ its size, so that a new build of a file has a
+# new address, which browsers and the service worker may keep for good.
+#   cmake -DTEMPLATE=... -DSITE=... -DOUTPUT=... -P web_versions.cmake
+file(READ ${TEMPLATE} text)
+string(REGEX MATCHALL "@(V|BYTES):[^@]+@" tokens "${text}")
+list(REMOVE_DUPLICATES tokens)
+foreach(token ${tokens})
+  string(REGEX REPLACE "^@(V|BYTES):([^@]+)@$" "\\1;\\2" parts "${token}")
+  list(GET parts 0 kind)
+  list(GET parts 1 name)
+  if(NOT EXISTS ${SITE}/${name})
+    message(FATAL_ERROR "${TEMPLATE} names ${name}, which the build has not made")
+  endif()
+  if(kind STREQUAL "V")
+    file(SHA256 ${SITE}/${name} hash)
+    string(SUBSTRING ${hash} 0 12 value)
+  else()
+    file(SIZE ${SITE}/${name} value)
+  endif()
+  string(REPLACE "${token}" "${value}" text "${text}")
+endforeach()
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
