@@ -1,36 +1,27 @@
 'use strict';
-// The browser version's figures: what a first visit transfers (gzip, as a server that compresses
-// sends it) and the time from navigation to the title box's first frame over cold loads in Debian's
-// chromium. The idle CPU and the sound's timing are printed by the browser tests.
+// The browser version's figures in Debian's chromium, the page served by scripts/serve-web:
+// Lighthouse's four categories on desktop and mobile with the layout's shift, axe-core's
+// violations, the bytes a first and a return visit fetch, the time from navigation to the title
+// box's first frame (cold loads, and a return visit on slow 3G from the kept files), and a tone's
+// way from the key to the output beside a bare page that starts a Web Audio oscillator on the same
+// key. The idle CPU and the sound's timing in play are printed by the browser tests.
 //   node bench/web_figures.js WEB_DIR [LOADS]
 
-const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
 
 const tests = path.join(__dirname, '..', 'tests', 'web');
 const { serve } = require(path.join(tests, 'support', 'server'));
-const { launchBrowser } = require(path.join(tests, 'support', 'web_game'));
+const { launchBrowser, WebGame } = require(path.join(tests, 'support', 'web_game'));
+const { lighthouse, axeViolations } = require('./web_audits');
+const { keyToOutput } = require('./web_tone');
 
 const [webDir, loadsArg] = process.argv.slice(2);
 const LOADS = Number(loadsArg || 5);
-// What the page loads to play; the service worker keeps the rest for offline play and install.
-const PAGE_FILES = ['index.html', 'page.js', 'corvane.js', 'corvane.wasm'];
+// DevTools' "Slow 3G".
+const SLOW_3G = { offline: false, latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 };
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-function transferSizes() {
-  const files = fs.readdirSync(webDir).filter((name) => fs.statSync(path.join(webDir, name)).isFile());
-  const sizes = (names) => names.reduce((sum, name) => {
-    const data = fs.readFileSync(path.join(webDir, name));
-    return { raw: sum.raw + data.length, gzip: sum.gzip + zlib.gzipSync(data, { level: 9 }).length };
-  }, { raw: 0, gzip: 0 });
-  const page = sizes(PAGE_FILES);
-  const all = sizes(files);
-  console.log(`web transfer: the page's ${PAGE_FILES.length} files ${kb(page.gzip)} gzip ` +
-              `(${kb(page.raw)} raw); with icons, manifest and service worker ${kb(all.gzip)} gzip`);
-}
 
 // Runs in the page before its scripts: the page time of the first picture showing the title box.
 function watchFirstFrame() {
@@ -44,30 +35,76 @@ function watchFirstFrame() {
   };
 }
 
-async function firstFrames() {
-  const server = await serve(webDir);
-  const browser = await launchBrowser();
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.firstFrameMs !== undefined, null, { timeout: 60000 });
+  return page.evaluate(() => window.firstFrameMs);
+}
+
+async function coldLoads(browser, server) {
   const times = [];
-  try {
-    for (let n = 0; n < LOADS; ++n) {
-      const context = await browser.newContext();  // a cold cache each time
-      await context.addInitScript(watchFirstFrame);
-      const page = await context.newPage();
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.firstFrameMs !== undefined, null, { timeout: 60000 });
-      times.push(await page.evaluate(() => window.firstFrameMs));
-      await context.close();
-    }
-  } finally {
-    await browser.close();
-    server.close();
+  for (let n = 0; n < LOADS; ++n) {
+    const context = await browser.newContext();  // a cold cache each time
+    await context.addInitScript(watchFirstFrame);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    times.push(await firstFrame(page));
+    await context.close();
   }
   console.log(`web first frame: the title box ${median(times).toFixed(0)} ms after navigation ` +
               `(median of ${LOADS} cold loads; ${times.map((t) => t.toFixed(0)).join(', ')})`);
 }
 
-transferSizes();
-firstFrames().catch((error) => {
+// A first visit (until the service worker has kept the files), then a return visit, the second
+// on slow 3G: the bytes each took from the server, and the return visit's first frame.
+async function visits(browser, server) {
+  const context = await browser.newContext();
+  await context.addInitScript(watchFirstFrame);
+  const page = await context.newPage();
+  try {
+    const before = server.sent;
+    await page.goto(server.url);
+    await firstFrame(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+    const first = server.sent - before;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', SLOW_3G);
+    const again = server.sent;
+    await page.reload();
+    const returnMs = await firstFrame(page);
+    await page.waitForLoadState('load');
+    console.log(`web visits: a first visit fetches ${kb(first)} (with the service worker's copies), ` +
+                `a return visit ${kb(server.sent - again)}; the return visit's first frame on slow 3G ` +
+                `${returnMs.toFixed(0)} ms after navigation`);
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  const server = await serve(webDir);
+  const browser = await launchBrowser();
+  try {
+    for (const form of ['desktop', 'mobile']) {
+      const { scores, cls } = await lighthouse(server.url, form);
+      console.log(`web Lighthouse, ${form}: ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}; ` +
+                  `CLS ${cls}`);
+    }
+    const violations = await axeViolations(browser, server.url);
+    console.log(`web axe-core: ${violations.length} violations${violations.length ? ': ' + violations.join(', ') : ''}`);
+    await visits(browser, server);
+    await coldLoads(browser, server);
+    const tone = await keyToOutput(browser, server.url, WebGame);
+    console.log(`web key to output: the game's chirp median ${tone.game.toFixed(1)} ms (80 ms of it the ` +
+                `game's pressed button), a bare page's oscillator on the same key ${tone.bare.toFixed(1)} ms, ` +
+                `over ${tone.keys} keys each`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
   console.error(error);
   process.exitCode = 1;
 });

@@ -9,7 +9,7 @@
 const assert = require('node:assert/strict');
 const { after, before, describe, it } = require('node:test');
 
-const { recordAudioCalls, toneChanges } = require('./support/audio');
+const { recordAudioCalls, toneAfterKey } = require('./support/audio');
 const { serve } = require('./support/server');
 const { launchBrowser, WebGame } = require('./support/web_game');
 
@@ -30,10 +30,6 @@ describe('the browser version\'s speaker', { timeout: 240000 }, () => {
     browser = await launchBrowser();
     game = await WebGame.open(browser, server.url, recordAudioCalls);
     await game.waitForTitle();
-    await game.page.evaluate(() => {
-      window.keyTimes = [];
-      window.addEventListener('keydown', (e) => window.keyTimes.push(e.timeStamp), true);
-    });
     await game.key('Space');  // past the title box, and the speaker may start
     await game.waitFor((screen) => screen.at(300, 160) !== 7, { what: 'the machine' });
   });
@@ -43,27 +39,7 @@ describe('the browser version\'s speaker', { timeout: 240000 }, () => {
     if (server) server.close();
   });
 
-  // Presses "1"; returns the chirp's first change and when it leaves the output, on the page's
-  // clock, once its last change is scheduled.
-  async function bet() {
-    const before = await game.page.evaluate(() => window.recordedAudioCalls.length);
-    await game.key('1');
-    await game.page.waitForFunction((n) => {
-      const calls = window.recordedAudioCalls.slice(n);
-      return calls.some((c) => c.param === 'gain' && c.method === 'linearRampToValueAtTime' &&
-                               c.value === 0);
-    }, before, { timeout: 20000 });
-    const { calls, key, stamp } = await game.page.evaluate((n) => ({
-      calls: window.recordedAudioCalls.slice(n),
-      key: window.keyTimes[window.keyTimes.length - 1],
-      // The sample leaving the output now, on both clocks.
-      stamp: window.recordedAudioContext.getOutputTimestamp(),
-    }), before);
-    const first = toneChanges(calls)[0];
-    const outputAt = stamp.performanceTime + first.ms - stamp.contextTime * 1000;
-    const handedOn = calls.find((c) => c.param === 'gain').page;
-    return { first, keyToSoundMs: outputAt - key, handOnToSoundMs: outputAt - handedOn };
-  }
+  const bet = () => toneAfterKey(game, '1');
 
   it('schedules a bet\'s chirp just ahead of the audio clock after any silence', async () => {
     await bet();  // the first tone starts the speaker
@@ -98,9 +74,8 @@ describe('the browser version\'s speaker', { timeout: 240000 }, () => {
       if (muted) {
         await game.key('1');
         // The bet is made (its purse told) with no tone scheduled.
-        await game.page.waitForFunction((told) => [...document.querySelectorAll('#spoken p')]
-            .filter((p) => p.textContent.startsWith('You have ')).pop().textContent !== told,
-                                        told, { timeout: 20000 });
+        await game.page.waitForFunction((told) => window.corvaneHeard
+            .filter((words) => words.startsWith('You have ')).pop() !== told, told, { timeout: 20000 });
         assert.equal(await calls(), before, 'no tone while muted');
       } else {
         const { first } = await bet();

@@ -3,8 +3,11 @@
 // oscillator frequency and gain, with how far ahead of the audio clock it was made, turned back
 // into tone changes.
 
-// Runs in the page before its own scripts.
+// Runs in the page before its own scripts: the calls in window.recordedAudioCalls, and the times
+// of the keys pressed in window.keyTimes.
 function recordAudioCalls() {
+  window.keyTimes = [];
+  window.addEventListener('keydown', (e) => window.keyTimes.push(e.timeStamp), true);
   const calls = [];
   const kinds = new WeakMap();
   const contexts = new WeakMap();
@@ -68,4 +71,24 @@ function audibleChanges(log) {
   return out;
 }
 
-module.exports = { recordAudioCalls, toneChanges, audibleChanges };
+// Presses `key` in the game (a WebGame opened with recordAudioCalls); once the tone it starts has
+// been scheduled up to its end, returns its first change and the times from the key and from its
+// hand-over to Web Audio to its leaving the output, on the page's clock.
+async function toneAfterKey(game, key) {
+  const before = await game.page.evaluate(() => window.recordedAudioCalls.length);
+  await game.key(key);
+  await game.page.waitForFunction((n) => window.recordedAudioCalls.slice(n).some((c) =>
+    c.param === 'gain' && c.method === 'linearRampToValueAtTime' && c.value === 0), before, { timeout: 20000 });
+  const { calls, pressed, stamp } = await game.page.evaluate((n) => ({
+    calls: window.recordedAudioCalls.slice(n),
+    pressed: window.keyTimes[window.keyTimes.length - 1],
+    // The sample leaving the output now, on both clocks.
+    stamp: window.recordedAudioContext.getOutputTimestamp(),
+  }), before);
+  const first = toneChanges(calls)[0];
+  const outputAt = stamp.performanceTime + first.ms - stamp.contextTime * 1000;
+  const handedOn = calls.find((c) => c.param === 'gain').page;
+  return { first, keyToSoundMs: outputAt - pressed, handOnToSoundMs: outputAt - handedOn };
+}
+
+module.exports = { recordAudioCalls, toneChanges, audibleChanges, toneAfterKey };

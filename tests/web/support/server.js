@@ -23,15 +23,18 @@ function startServer(folder) {
   });
 }
 
-// { url, requests: ['/corvane.wasm?v=...', ...] as they came, close() }
+// { url, requests: ['/corvane.wasm?v=...', ...] as they came, sent: bytes of every answer's
+// body as sent (gzipped where it was), close() }
 async function serve(folder) {
   const { port, child } = await startServer(folder);
   const requests = [];
+  const served = { requests, sent: 0 };
   const proxy = http.createServer((request, response) => {
     requests.push(request.url);
     const upstream = http.request({ port, host: '127.0.0.1', path: request.url, method: request.method,
                                     headers: request.headers }, (answer) => {
       response.writeHead(answer.statusCode, answer.headers);
+      answer.on('data', (chunk) => { served.sent += chunk.length; });
       answer.pipe(response);
     });
     upstream.on('error', () => response.destroy());
@@ -39,16 +42,15 @@ async function serve(folder) {
   });
   return new Promise((resolve) => {
     proxy.listen(0, '127.0.0.1', () => {
-      resolve({
+      resolve(Object.assign(served, {
         url: `http://127.0.0.1:${proxy.address().port}/`,
-        requests,
         close: () => {
           proxy.close();
           proxy.closeAllConnections();
           child.removeAllListeners('exit');
           child.kill();
         },
-      });
+      }));
     });
   });
 }
