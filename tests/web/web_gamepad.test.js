@@ -8,12 +8,10 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { after, before, describe, it } = require('node:test');
+const { before, describe, it } = require('node:test');
 
-const { serve } = require('./support/server');
-const { launchBrowser, WebGame } = require('./support/web_game');
-
-const WEB_DIR = process.env.CORVANE_WEB_DIR;
+const { servedBrowser } = require('./support/suite');
+const { WebGame } = require('./support/web_game');
 
 // Controllers in the standard layout, as the browser would hand them to the page.
 function stubGamepads() {
@@ -53,22 +51,12 @@ function stubGamepads() {
 }
 
 describe('a game controller on the page', { timeout: 120000 }, () => {
-  let server, browser, game;
+  const env = servedBrowser();
+  let game;
 
   before(async () => {
-    assert.ok(WEB_DIR, 'CORVANE_WEB_DIR is set');
-    server = await serve(WEB_DIR);
-    browser = await launchBrowser();
-    game = await WebGame.open(browser, server.url, stubGamepads);
-    await game.page.waitForFunction(() => {
-      const data = document.getElementById('screen').getContext('2d').getImageData(300, 160, 1, 1).data;
-      return data[0] === 0xaa && data[1] === 0xaa && data[2] === 0xaa;
-    }, null, { timeout: 20000 });
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
+    game = await WebGame.open(env.browser, env.server.url, stubGamepads);
+    await game.waitForTitle();
   });
 
   const press = (index, button) => game.page.evaluate(([i, b]) => window.testPads.press(i, b),
