@@ -29,9 +29,8 @@ class QuitSignals {
   // first.
   bool ReadInputLine();
 #ifdef _WIN32
-  // Takes a console's event, on the thread that brings it; `process_ends` when the system ends
-  // the process after it (the console closed).
-  void Take(bool process_ends);
+  // Takes a console's event, on the thread that brings it, until the game has ended.
+  void Take();
 #endif
 
  private:

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -17,7 +18,8 @@ namespace {
 
 constexpr auto EndWithin = std::chrono::milliseconds(500);
 
-QuitSignals* watched = nullptr;
+std::atomic<QuitSignals*> watched{nullptr};
+std::atomic<int> taking{0};  // console events being taken: the destructor waits for them
 HHOOK session_hook = nullptr;
 
 LRESULT CALLBACK SeeMessage(int code, WPARAM wparam, LPARAM lparam) {
@@ -40,35 +42,41 @@ QuitSignals::QuitSignals() {
 }
 
 QuitSignals::~QuitSignals() {
+  SetConsoleCtrlHandler(&SeeConsoleEvent, FALSE);
+  if (session_hook != nullptr) UnhookWindowsHookEx(session_hook);
+  session_hook = nullptr;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    watched = nullptr;
   }
   stopped_.notify_all();
-  if (session_hook != nullptr) UnhookWindowsHookEx(session_hook);
-  session_hook = nullptr;
+  // The system's handler threads are not ours to join.
+  while (taking > 0) Sleep(1);
 }
 
 namespace {
 
 BOOL WINAPI SeeConsoleEvent(DWORD event) {
-  if (watched == nullptr) return FALSE;
-  watched->Take(event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT);
-  return TRUE;
+  ++taking;
+  QuitSignals* signals = watched;
+  if (signals != nullptr) signals->Take();
+  --taking;
+  // After the console's close, log-off or shut-down the system ends the process once this
+  // returns, before the game's exit code is set: this thread waits for the exit that ends it.
+  if (signals != nullptr && event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) Sleep(INFINITE);
+  return signals != nullptr ? TRUE : FALSE;
 }
 
 }  // namespace
 
-void QuitSignals::Take(bool process_ends) {
+void QuitSignals::Take() {
   if (!received_.exchange(true)) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   }
   EndInGoodTime();
-  // The game has ended; returning now would have the system end the process before the game's
-  // exit code is set, so this thread waits for the exit that ends it.
-  if (process_ends) Sleep(INFINITE);
 }
 
 // As on Linux: a game not ended within half a second is held up by its display.
