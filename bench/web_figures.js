@@ -17,8 +17,9 @@ const { keyToOutput } = require('./web_tone');
 
 const [webDir, loadsArg] = process.argv.slice(2);
 const LOADS = Number(loadsArg || 5);
-// DevTools' "Slow 3G".
-const SLOW_3G = { offline: false, latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 };
+// DevTools' "Slow 3G", made at the server: the browser's own throttling leaves the service
+// worker's requests alone.
+const SLOW_3G = { latencyMs: 2000, bytesPerSecond: 50000 };
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -66,13 +67,12 @@ async function visits(browser, server) {
     await firstFrame(page);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
     const first = server.sent - before;
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', SLOW_3G);
     const again = server.sent;
+    server.slow = SLOW_3G;
     await page.reload();
     const returnMs = await firstFrame(page);
     await page.waitForLoadState('load');
+    server.slow = null;
     console.log(`web visits: a first visit fetches ${kb(first)} (with the service worker's copies), ` +
                 `a return visit ${kb(server.sent - again)}; the return visit's first frame on slow 3G ` +
                 `${returnMs.toFixed(0)} ms after navigation`);

@@ -24,21 +24,32 @@ function startServer(folder) {
 }
 
 // { url, requests: ['/corvane.wasm?v=...', ...] as they came, sent: bytes of every answer's
-// body as sent (gzipped where it was), close() }
+// body as sent (gzipped where it was), close() }. Setting `slow` to { latencyMs, bytesPerSecond }
+// makes every request wait that long and every answer come at that rate, as a slow network would,
+// for the page and its service worker alike.
 async function serve(folder) {
   const { port, child } = await startServer(folder);
   const requests = [];
-  const served = { requests, sent: 0 };
-  const proxy = http.createServer((request, response) => {
-    requests.push(request.url);
+  const served = { requests, sent: 0, slow: null };
+  const pass = (request, response) => {
     const upstream = http.request({ port, host: '127.0.0.1', path: request.url, method: request.method,
                                     headers: request.headers }, (answer) => {
       response.writeHead(answer.statusCode, answer.headers);
-      answer.on('data', (chunk) => { served.sent += chunk.length; });
+      answer.on('data', (chunk) => {
+        served.sent += chunk.length;
+        if (!served.slow) return;
+        answer.pause();
+        setTimeout(() => answer.resume(), 1000 * chunk.length / served.slow.bytesPerSecond);
+      });
       answer.pipe(response);
     });
     upstream.on('error', () => response.destroy());
     request.pipe(upstream);
+  };
+  const proxy = http.createServer((request, response) => {
+    requests.push(request.url);
+    if (served.slow) setTimeout(() => pass(request, response), served.slow.latencyMs);
+    else pass(request, response);
   });
   return new Promise((resolve) => {
     proxy.listen(0, '127.0.0.1', () => {
