@@ -1,8 +1,9 @@
 """The Windows build under Wine, as a player meets it: whole runs by keys and by clicks whose
 resting screens and tones are the headless host's for the run's own recording (so a recording made
 on Windows replays on Linux), a Linux recording played in the Windows build, PrintScreen into the
-Pictures known folder, the close button, a start-up failure in a message box, and the installer's
-silent install, a run from the installed place and the silent uninstall."""
+Pictures known folder, the framed window under a window manager and full screen, the close
+button, a start-up failure in a message box, and the installer's silent install, a run from the
+installed place and the silent uninstall."""
 
 import glob
 import os
@@ -20,6 +21,7 @@ from desktop import replay_recording, rest, wait_until, without_arrow
 from test_desktop_full_run import STEPS
 from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
 import test_desktop_recording
+import test_desktop_window_manager as window_manager
 from test_desktop_sound import measure
 
 VERSION = os.environ["CORVANE_VERSION"]
@@ -109,6 +111,32 @@ class WholeRuns(unittest.TestCase):
 
 
 class WindowsDesktop(unittest.TestCase):
+    def test_under_a_window_manager_the_framed_window_fits_and_full_screen_covers_the_screen(self):
+        screen = window_manager.Desktop(WINE.x)
+        self.addCleanup(screen.close)
+        window_manager.start_openbox(self, WINE.x)
+        wait_until(screen.answers, "openbox to answer")
+        wait_until(screen.work_area, "openbox's work area")
+        game = wine.Game(WINE)
+        self.addCleanup(game.kill)
+        # The game keeps full screen for its next run in the prefix: not for the other cases'.
+        settings = WINE.user_folder("AppData", "Roaming", "corvane", "window.conf")
+        self.addCleanup(lambda: os.path.exists(settings) and os.remove(settings))
+        game.wait_for(title_box_shown, what="the title box")
+        (x, y, w, h), (left, right, top, bottom) = screen.picture_and_frame(game.window)
+        ax, ay, aw, ah = screen.work_area()
+        self.assertEqual((w, h), (640, 480))
+        self.assertGreater(top, 0, "the window has no title bar")
+        self.assertGreaterEqual(y - top, ay, "the title bar is off the work area")
+        self.assertLessEqual(y + h + bottom, ay + ah, "the window reaches past the work area")
+        self.assertTrue(ax <= x - left and x + w + right <= ax + aw)
+        game.key("F11")
+        wait_until(lambda: screen.picture_and_frame(game.window)[0] == (0, 0, 800, 600),
+                   "the window covering the screen")
+        game.wait_for(title_box_shown, what="the title box filling it")
+        wine_close(game)
+        self.assertEqual(game.wait_exit(), 0)
+
     def test_a_linux_recording_plays_and_the_close_button_ends_it(self):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "run.txt")
