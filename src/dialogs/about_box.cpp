@@ -26,7 +26,7 @@ constexpr std::array<CreditLine, 6> CreditLines = {{
     {"                Programmer", 0},
     {"               Dastremoyle", 20},
     {"               Homepage URL", 60},
-    {"http://www.example.org/~dastremoyle/", 80},
+    {"http://example.org/~dastremoyle/", 80},
     {"              Email Address", 120},
     {"         dastremoyle@example.org", 140},
 }};

@@ -29,7 +29,7 @@ void ShowCredits() {
   ForEachWipeRow([](int y) {
     SetColor(0);
     OutTextXY(210, 210, "Programmer : Dastremoyle");
-    OutTextXY(210, 230, "Language   : C++20 and SDL2");
+    OutTextXY(210, 230, "Language   : C++20");
     SetColor(7);
     Line(179, y, 450, y);
     Delay(10);

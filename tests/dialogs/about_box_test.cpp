@@ -28,7 +28,7 @@ const Credit Credits[] = {
     {"                Programmer", 14, 150, 1},
     {"               Dastremoyle", 10, 170, 3},
     {"               Homepage URL", 14, 210, 7},
-    {"http://www.example.org/~dastremoyle/", 10, 230, 9},
+    {"http://example.org/~dastremoyle/", 10, 230, 9},
     {"              Email Address", 14, 270, 13},
     {"         dastremoyle@example.org", 10, 290, 15},
 };
@@ -135,6 +135,14 @@ TEST_F(AboutBoxTest, ErasedLinesLeaveBlackGapsBelowThePanel) {
       ASSERT_EQ(PixelOf(ScreenPixels(), x, y), PixelOf(want, x, y)) << x << ", " << y;
     }
   }
+}
+
+// The credit texts are the game's own: each fits the panel, so none leaves a glyph's gap in the
+// starfield beside it.
+TEST_F(AboutBoxTest, EveryCreditLineStaysInsideThePanel) {
+  host.Key(ScrollEnd + 100, 'x');
+  ASSERT_EQ(Run(), -2);
+  EXPECT_TRUE(AreaIs(441, 80, 639, 459, Backdrop));
 }
 
 TEST_F(AboutBoxTest, WaitShowsTheLinesAtRestThenCleanUpRedrawsMachineAndPurse) {

@@ -88,7 +88,7 @@ TEST_F(TitleBoxTest, TheCreditsPassFillsThePanelAgainUnderTheCreditLines) {
   const Framebuffer& s = ScreenPixels();
   ExpectTheOutline(s);
   EXPECT_TRUE(TextIs(s, 210, 210, "Programmer : Dastremoyle", 0, 7));
-  EXPECT_TRUE(TextIs(s, 210, 230, "Language   : C++20 and SDL2", 0, 7));
+  EXPECT_TRUE(TextIs(s, 210, 230, "Language   : C++20", 0, 7));
   EXPECT_TRUE(AreaIs(s, 180, 150, 450, 209, 7));
   EXPECT_TRUE(AreaIs(s, 180, 218, 450, 229, 7));  // the title is not drawn again
   EXPECT_TRUE(AreaIs(s, 180, 238, 450, 299, 7));
