@@ -151,6 +151,16 @@ TEST_F(CommandPass, AClickOnABetButtonBetsAndAKeyInTheSamePassWins) {
   EXPECT_EQ(CoinsInserted, 110);
 }
 
+// Alt+Tab in the middle of a click: the desktop keeps the button-up, and the press the game
+// never saw end carries out nothing.
+TEST_F(CommandPass, APressEndedByALostFocusCarriesOutNothing) {
+  host.Press(0, 100, 468);  // "Bet 1"
+  host.FocusLost(50);
+  Passes(1);
+  EXPECT_EQ(CoinsInserted, 0);
+  EXPECT_EQ(Mouse().ReportedButtons(), 0);
+}
+
 TEST_F(CommandPass, APurseOfTwoHundredMillionWinsTheGame) {
   SetPurse(WinningPurse, 300);
   host.SnapshotAt(250);

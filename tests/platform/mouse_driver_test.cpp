@@ -71,11 +71,15 @@ TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {
   EXPECT_EQ(Function3(), (Report{0, 639, 0}));
 }
 
-TEST_F(MouseDriverTest, LostFocusReleasesAHeldButton) {
+// The release the desktop swallowed comes where no control lies; the pointer stays put.
+TEST_F(MouseDriverTest, LostFocusReleasesAHeldButtonOnNoControl) {
   host.Press(0, 50, 60);
   host.FocusLost(0);
+  host.Move(0, 70, 80);
   EXPECT_EQ(Function3(), (Report{1, 50, 60}));
-  EXPECT_EQ(Function3(), (Report{0, 50, 60}));
+  EXPECT_EQ(Function3(), (Report{0, 0, 0}));
+  EXPECT_EQ(Mouse().PointerX(), 70);
+  EXPECT_EQ(Function3(), (Report{0, 70, 80}));
 }
 
 TEST_F(MouseDriverTest, TheMiddleButtonIsBitTwo) {

@@ -67,7 +67,10 @@ void MouseDriver::Release(uint16_t button, int x, int y) {
 void MouseDriver::ReleaseAll() {
   if (latest_buttons_ == 0) return;
   latest_buttons_ = 0;
-  Queue({0, latest_x_, latest_y_, false});
+  // The desktop took the button-up: the player never let go over the game. Function 3 reports
+  // the release at the screen's top-left corner, on the window's frame, where it ends the hold
+  // on no control; the pointer itself stays where it is, and the next change reports it there.
+  Queue({0, 0, 0, false});
 }
 
 void MouseDriver::Settle() {

@@ -21,7 +21,8 @@ class MouseDriver {
   void Move(int x, int y);
   void Press(uint16_t button, int x, int y);
   void Release(uint16_t button, int x, int y);
-  // Focus lost or the button let go outside the window: every held button is released.
+  // Focus lost, or the pointer gone from the window: every held button is released, where the
+  // press it ends carries out nothing (at the screen's top-left corner).
   void ReleaseAll();
   // After a wait in which nobody polled: changes made meanwhile are gone, only the present counts.
   void Settle();
