@@ -235,7 +235,7 @@ class DesktopFaults(unittest.TestCase):
                 self.screens.main(game)
                 self.assertEqual(self.screens.quit_from_main(game), 0)
 
-    def test_focus_lost_while_a_button_is_held_ends_the_press(self):
+    def test_focus_lost_while_a_button_is_held_ends_the_press_doing_nothing(self):
         game = self.start()
         self.screens.main(game)
         self.x.run("xdotool", "windowfocus", "--sync", game.window)
@@ -252,8 +252,12 @@ class DesktopFaults(unittest.TestCase):
         other.set_input_focus(X.RevertToParent, X.CurrentTime)
         other_client.sync()
         # The button is still down on the desktop; the game takes the lost focus as its release,
-        # over Bet 1.
-        self.screens.wait_purse(game, "bet1.png")
+        # which carries out nothing: a bet of 10 then is the only bet (after a bet of 1 the purse
+        # would never read as bet10.png's).
+        self.x.run("xdotool", "mouseup", "1")
+        self.x.run("xdotool", "windowfocus", "--sync", game.window)
+        game.key("2")
+        self.screens.wait_purse(game, "bet10.png")
 
     def test_a_key_held_through_a_pull_queues_fifteen_bets_and_no_more(self):
         capture = Capture(self.x, frozen_clock(WINNING_TIME))
