@@ -3,8 +3,18 @@
 #include "game/command_loop.h"
 #include "platform/sdl/sdl_host.h"
 
+namespace {
+
+// An idle wait returns at once, as a naive poll loop's would.
+class PollLoopHost : public SdlHost {
+ protected:
+  void WaitForEvent(int) override {}
+};
+
+}  // namespace
+
 int main() {
-  SdlHost host(SdlHost::IdleWait::Never);
+  PollLoopHost host;
   SetHost(&host);
   return RunGame();
 }

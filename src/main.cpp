@@ -5,6 +5,7 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "game/command_loop.h"
 #include "platform/host/host.h"
@@ -77,7 +78,7 @@ int Run(const CommandLine& line) {
     code = Record(host, recording);
   } else if (!line.play.empty()) {
     ScriptRandom(script.random);
-    host.Play(script.timeline);
+    host.Play(std::move(script.timeline));
     code = RunGame();
   } else {
     code = RunGame();

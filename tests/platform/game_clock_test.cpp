@@ -43,17 +43,16 @@ struct ClockCase {
 // its deadline, a stall moves real time on with nobody looking.
 std::vector<ToneChange> Play(const std::vector<Step>& steps) {
   int64_t real = 5 * Seconds;
-  GameClock clock([&real] { return real; });
   ToneTimeline speaker;
+  GameClock clock([&real] { return real; }, speaker);
   for (const Step& step : steps) {
-    const bool sounding = speaker.Current() != 0;
     switch (step.kind) {
       case Step::Sound:
-        speaker.Set(clock.Stamp(sounding), static_cast<uint16_t>(step.value));
+        speaker.Set(clock.Stamp(), static_cast<uint16_t>(step.value));
         break;
       case Step::Delay:
-        real = std::max(
-            real, clock.OriginUs() + clock.StartDelay(static_cast<uint16_t>(step.value), sounding));
+        real = std::max(real,
+                        clock.OriginUs() + clock.StartDelay(static_cast<uint16_t>(step.value)));
         break;
       case Step::Stall:
         real += step.value;
@@ -113,7 +112,8 @@ struct PictureCase {
   int64_t now_us, deadline_us;
   PictureTiming picture;
   bool present;
-  int64_t nap_us;
+  int64_t nap_us;       // on the desktop
+  int64_t page_nap_us;  // on a page, which neither spins nor cuts its naps short
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) {
@@ -125,7 +125,10 @@ class DelayPicture : public testing::TestWithParam<PictureCase> {};
 TEST_P(DelayPicture, GoesUpWhenItFitsOrIsOverdue) {
   const PictureCase& c = GetParam();
   EXPECT_EQ(GameClock::MayPresent(c.now_us, c.deadline_us, c.picture), c.present);
-  EXPECT_EQ(GameClock::NapUs(c.now_us, c.deadline_us, c.picture), c.nap_us);
+  EXPECT_EQ(GameClock::NapUs(c.now_us, c.deadline_us, c.picture, GameClock::DesktopNaps),
+            c.nap_us);
+  EXPECT_EQ(GameClock::NapUs(c.now_us, c.deadline_us, c.picture, GameClock::PageNaps),
+            c.page_nap_us);
 }
 
 constexpr int64_t Early = GameClock::WakeEarlyUs;
@@ -134,18 +137,21 @@ constexpr int64_t MaxNap = GameClock::MaxNapUs;
 INSTANTIATE_TEST_SUITE_P(
     Clock, DelayPicture,
     testing::Values(
-        PictureCase{"FarDeadlineNapsShort", 0, 10 * MaxNap, {}, false, MaxNap},
-        PictureCase{"NearDeadlineWakesEarly", 1000, 3000, {}, false, 2000 - Early},
-        PictureCase{"LastStretchSpins", 1000, 1000 + Early, {}, false, 0},
-        PictureCase{"DeadlineReached", 1000, 1000, {}, false, -1},
-        PictureCase{"DueAndFits", 5000, 20000, {true, 5000, 105000, 2000}, true, 0},
-        PictureCase{"NotYetDueWakesTheNap", 0, 20000, {true, 1500, 100000, 1000}, false, 1500},
-        // Presenting now would end the Delay late; the picture waits for the next one.
-        PictureCase{"DueButTooSlow", 5000, 6000 + Early, {true, 4000, 50000, 2000}, false, 1000},
-        PictureCase{"OverdueGoesUpEvenSo", 5000, 6000, {true, 4000, 5000, 2000}, true, 0},
-        PictureCase{"TooSlowNapsUntilOverdue", 0, 3000, {true, 1000, 2000, 5000}, false, 2000},
+        PictureCase{"FarDeadlineNapsShort", 0, 10 * MaxNap, {}, false, MaxNap, 10 * MaxNap},
+        PictureCase{"NearDeadlineWakesEarly", 1000, 3000, {}, false, 2000 - Early, 2000},
+        PictureCase{"LastStretchSpins", 1000, 1000 + Early, {}, false, 0, Early},
+        PictureCase{"DeadlineReached", 1000, 1000, {}, false, -1, -1},
+        PictureCase{"DueAndFits", 5000, 20000, {true, 5000, 105000, 2000}, true, 0, 0},
         PictureCase{
-            "UpToDatePictureIsNotShownAgain", 5000, 20000, {false, 0, 0, 0}, false, MaxNap}),
+            "NotYetDueWakesTheNap", 0, 20000, {true, 1500, 100000, 1000}, false, 1500, 1500},
+        // Presenting now would end the Delay late; the picture waits for the next one.
+        PictureCase{"DueButTooSlow", 5000, 6000 + Early, {true, 4000, 50000, 2000}, false, 1000,
+                    1000 + Early},
+        PictureCase{"OverdueGoesUpEvenSo", 5000, 6000, {true, 4000, 5000, 2000}, true, 0, 0},
+        PictureCase{
+            "TooSlowNapsUntilOverdue", 0, 3000, {true, 1000, 2000, 5000}, false, 2000, 2000},
+        PictureCase{
+            "UpToDatePictureIsNotShownAgain", 5000, 20000, {false, 0, 0, 0}, false, MaxNap, 15000}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -270,8 +270,8 @@ TEST_P(HeldUpPull, EveryTickKeepsItsLengthAndTheTicksAfterItAreInStep) {
     pull.push_back({0, static_cast<uint16_t>(50 + 10 * i)});
   }
   int64_t real = 0;
-  GameClock clock([&real] { return real; });
   ToneTimeline timeline;
+  GameClock clock([&real] { return real; }, timeline);
   SpeakerStream stream(Rate, LatencyUs);
   std::vector<int16_t> samples;
   std::vector<int64_t> tick_stamps;
@@ -290,10 +290,10 @@ TEST_P(HeldUpPull, EveryTickKeepsItsLengthAndTheTicksAfterItAreInStep) {
       resumed = real;
     }
     for (; next < pull.size() && real >= clock.OriginUs() + deadline; ++next) {
-      const int64_t stamp = clock.Stamp(timeline.Current() != 0);
+      const int64_t stamp = clock.Stamp();
       timeline.Set(stamp, pull[next].hz);
       if (pull[next].hz != 0) tick_stamps.push_back(stamp);
-      deadline = clock.StartDelay(pull[next].ms, timeline.Current() != 0);
+      deadline = clock.StartDelay(pull[next].ms);
     }
     if (real < next_fill) continue;
     fills.push_back({real, samples.size()});

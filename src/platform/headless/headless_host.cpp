@@ -85,44 +85,35 @@ void HeadlessHost::TakeSnapshotsBefore(int64_t until_us) {
   }
 }
 
-int64_t HeadlessHost::Clock() {
-  now_us_ = script_.ReadClock(now_us_).value_or(now_us_);
-  return now_us_;
-}
+int64_t HeadlessHost::Clock() { return playback_.Read(); }
 
 void HeadlessHost::Delay(uint16_t ms) {
-  // A recorded host that had fallen behind began this wait later.
-  if (const auto late = script_.ClockJumpAt(now_us_)) {
-    TakeSnapshotsBefore(*late);
-    now_us_ = *late;
-  }
-  delays_.push_back({NowMs(), ms});
-  TakeSnapshotsBefore(now_us_ + int64_t{ms} * 1000);
-  now_us_ += int64_t{ms} * 1000;
-  script_.DeliverUntil(now_us_);
+  const int64_t end = playback_.StartDelay(ms);
+  delays_.push_back({end / 1000 - ms, ms});
+  TakeSnapshotsBefore(end);
+  playback_.Deliver();
 }
 
 void HeadlessHost::Pump(bool idle) {
-  if (script_.DeliverUntil(now_us_) || !idle) return;
+  if (playback_.Deliver() || !idle) return;
   if (record_idle_frames_ && FrameGeneration() != last_idle_generation_) {
     last_idle_generation_ = FrameGeneration();
     Capture(NowMs());
   }
-  if (script_.Empty()) {
+  const auto next = playback_.SkipToNextInput();
+  if (!next) {
     // The game waits for ever from here: every later snapshot sees this screen.
     TakeSnapshotsBefore(INT64_MAX);
     throw ScriptExhausted{NowMs()};
   }
-  const int64_t next = std::max(script_.NextUs(), now_us_);
-  TakeSnapshotsBefore(next);
-  now_us_ = next;
-  script_.DeliverUntil(next);
+  TakeSnapshotsBefore(*next);
+  playback_.Deliver();
 }
 
 uint32_t HeadlessHost::TimeOfDaySeed() {
-  if (const auto seed = script_.TakeSeed()) return *seed;
+  if (const auto seed = playback_.TakeSeed()) return *seed;
   // Virtual time stands in for the time of day, so a scripted run repeats exactly.
-  return static_cast<uint32_t>(now_us_ / 10000) * 2654435761u + 12345u;
+  return static_cast<uint32_t>(playback_.NowUs() / 10000) * 2654435761u + 12345u;
 }
 
 bool HeadlessHost::CanOpenScreen(std::string& why) {

@@ -12,6 +12,7 @@
 
 #include "platform/host/host.h"
 #include "platform/playback/input_timeline.h"
+#include "platform/playback/playback_clock.h"
 #include "platform/screen/graphics.h"
 #include "platform/speaker/tone_timeline.h"
 
@@ -49,7 +50,7 @@ class HeadlessHost : public Host {
   void FocusLost(int64_t at_ms);     // every held button lets go
   void CloseRequest(int64_t at_ms);  // the desktop's close button: the run ends, code 0
   // A whole timeline instead, in microseconds: a recording's inputs, seeds and clock jumps.
-  void Play(InputTimeline timeline) { script_ = std::move(timeline); }
+  void Play(InputTimeline timeline) { playback_.Timeline() = std::move(timeline); }
 
   // Start-up conditions.
   void NoScreen(std::string why);  // no screen can be had here at all
@@ -63,7 +64,7 @@ class HeadlessHost : public Host {
   void RecordIdleFrames(bool on) { record_idle_frames_ = on; }
 
   // What was recorded.
-  int64_t NowMs() const { return now_us_ / 1000; }
+  int64_t NowMs() const { return playback_.NowUs() / 1000; }
   const std::vector<DelayRecord>& Delays() const { return delays_; }
   const std::vector<Snapshot>& Snapshots() const { return snapshots_; }
   const Snapshot* SnapshotFor(int64_t at_ms) const;
@@ -86,12 +87,13 @@ class HeadlessHost : public Host {
   void ConsoleReadLine() override;
 
  private:
-  void Add(int64_t at_ms, const InputEvent& event) { script_.Add(at_ms * 1000, event); }
+  void Add(int64_t at_ms, const InputEvent& event) {
+    playback_.Timeline().Add(at_ms * 1000, event);
+  }
   void TakeSnapshotsBefore(int64_t until_us);
   void Capture(int64_t time_ms);
 
-  int64_t now_us_ = 0;
-  InputTimeline script_;
+  PlaybackClock playback_;
   std::vector<int64_t> snapshot_times_;
   std::vector<Snapshot> snapshots_;
   bool record_idle_frames_ = false;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/speaker/tone_timeline.h"
+
 // Real time in microseconds, from any fixed origin. Called from the audio thread too.
 using RealTime = std::function<int64_t()>;
 
@@ -27,18 +29,30 @@ class GameClock {
   static constexpr int64_t WakeEarlyUs = 500;
   // Its naps are short, so that the window still answers the desktop during a long wait.
   static constexpr int64_t MaxNapUs = 4000;
+  // A picture this long out of date goes up even at the cost of a late end of the wait.
+  static constexpr int64_t OverdueAfterUs = 100000;
 
-  // Game clock zero is the real time now.
-  explicit GameClock(RealTime real);
+  // How a host naps. A desktop spins the last WakeEarlyUs before a deadline, for a
+  // sub-millisecond end, and naps at most MaxNapUs at a time. A page's timers keep whole
+  // milliseconds and its events come in while it naps: it neither spins nor cuts a nap short.
+  struct NapStyle {
+    bool spins;
+    int64_t longest_us;
+  };
+  static constexpr NapStyle DesktopNaps = {true, MaxNapUs};
+  static constexpr NapStyle PageNaps = {false, INT64_MAX};
+
+  // Game clock zero is the real time now. The clock never catches up while `speaker` sounds.
+  GameClock(RealTime real, const ToneTimeline& speaker);
 
   // Real time on the game clock's scale. Safe on any thread.
   int64_t RealUs() const { return real_() - origin_us_; }
   // Game clock zero on the real time's own scale.
   int64_t OriginUs() const { return origin_us_; }
-  // What a change of the speaker is stamped with; `sounding` when a tone sounds until then.
-  int64_t Stamp(bool sounding);
+  // What a change of the speaker is stamped with.
+  int64_t Stamp();
   // Moves the clock on by a Delay of `ms` and returns the deadline, in real time.
-  int64_t StartDelay(uint16_t ms, bool sounding);
+  int64_t StartDelay(uint16_t ms);
   // The game waits for input: it has no pace of its own to keep.
   void Resync();
 
@@ -47,20 +61,14 @@ class GameClock {
   // the lesser harm.
   static bool MayPresent(int64_t now_us, int64_t deadline_us, const PictureTiming& picture);
   // How long the wait naps next: 0 spins, a negative value ends the wait.
-  static int64_t NapUs(int64_t now_us, int64_t deadline_us, const PictureTiming& picture);
-
-  // A new picture goes up when the screen is stale and it is due.
-  template <class Screen>
-  void PresentIfDue(Screen& screen) const {
-    if (!screen.Stale()) return;
-    const int64_t now = RealUs();
-    if (now >= screen.NextPresentUs()) screen.Present(now);
-  }
+  static int64_t NapUs(int64_t now_us, int64_t deadline_us, const PictureTiming& picture,
+                       NapStyle style = DesktopNaps);
 
  private:
-  void CatchUp(bool sounding);
+  void CatchUp();
 
   RealTime real_;
+  const ToneTimeline& speaker_;
   int64_t origin_us_;
   int64_t game_us_ = 0;
 };

@@ -9,6 +9,11 @@ int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
 int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
 }  // namespace
 
+uint16_t ButtonWord(int number) {
+  if (number < 0 || number >= static_cast<int>(ButtonsInOrder.size())) return 0;
+  return ButtonsInOrder[static_cast<std::size_t>(number)];
+}
+
 void MouseDriver::Interrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   switch (ax) {
     case 1:

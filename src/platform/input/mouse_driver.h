@@ -4,6 +4,7 @@
 // loop sees even the shortest click go down and up, and where the pointer was when it did.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,11 @@
 inline constexpr uint16_t LeftButton = 1;
 inline constexpr uint16_t RightButton = 2;
 inline constexpr uint16_t MiddleButton = 4;
+// The buttons in the order desktops and pages number them, from 0: left, middle, right.
+inline constexpr std::array<uint16_t, 3> ButtonsInOrder = {LeftButton, MiddleButton, RightButton};
+
+// The button word of the button so numbered; 0 for any other.
+uint16_t ButtonWord(int number);
 
 class MouseDriver {
  public:

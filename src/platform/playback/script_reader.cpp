@@ -62,9 +62,10 @@ int Coordinate(LineWords& in) {
 // is none.
 uint16_t Button(LineWords& in) {
   const std::optional<std::string_view> word = in.Take();
-  if (!word || *word == "1") return LeftButton;
-  if (*word == "2") return RightButton;
-  if (*word == "4") return MiddleButton;
+  if (!word) return LeftButton;
+  for (const uint16_t button : ButtonsInOrder) {
+    if (*word == std::to_string(button)) return button;
+  }
   throw LineError("the button is 1 (left), 2 (right) or 4 (middle), not " + Quoted(*word));
 }
 

@@ -176,7 +176,7 @@ bool GameWindow::Stale() const {
 }
 
 PictureTiming GameWindow::Timing() const {
-  return {Stale(), NextPresentUs(), shown_.at_us + OverdueAfterUs, present_cost_us_};
+  return {Stale(), NextPresentUs(), shown_.at_us + GameClock::OverdueAfterUs, present_cost_us_};
 }
 
 void GameWindow::ConvertFrame() {

@@ -52,8 +52,6 @@ class GameWindow {
   PictureTiming Timing() const;
 
  private:
-  static constexpr int64_t OverdueAfterUs = 100000;
-
   void Destroy();
   void ConvertFrame();
   void ShowFitted();

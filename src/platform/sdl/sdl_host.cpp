@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_host.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +23,6 @@ int64_t SteadyUs() {
       .count();
 }
 
-bool Sounding() {
-  return Speaker().Current() != 0;
-}
-
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string_view() : std::string_view(value);
@@ -49,7 +44,7 @@ std::string NoDisplayReason() {
 
 }  // namespace
 
-SdlHost::SdlHost(IdleWait idle_wait) : clock_(&SteadyUs), speaker_(clock_), idle_wait_(idle_wait) {
+SdlHost::SdlHost() : RealtimeHost(&SteadyUs, GameClock::DesktopNaps), speaker_(clock_) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // QuitSignals takes SIGINT and SIGTERM
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");  // a release outside the window still arrives
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -69,72 +64,12 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-// Showing a recording, the clock is the recording's: its jumps, and none of this run's.
-int64_t SdlHost::Clock() {
-  if (playback_ == nullptr) return clock_.Stamp(Sounding());
-  play_us_ = playback_->ReadClock(play_us_).value_or(play_us_);
-  return play_us_;
+void SdlHost::Nap(int64_t us) {
+  ::Nap(us);
 }
 
-void SdlHost::Delay(uint16_t ms) {
-  speaker_.Wake();
-  if (playback_ == nullptr) return WaitUntil(clock_.StartDelay(ms, Sounding()));
-  play_us_ = playback_->ClockJumpAt(play_us_).value_or(play_us_) + int64_t{ms} * 1000;
-  WaitUntil(play_us_);
-  playback_->DeliverUntil(play_us_);
-}
-
-// Keeps events flowing and the window painted up to the deadline.
-void SdlHost::WaitUntil(int64_t deadline_us) {
-  for (;;) {
-    TakeEvents();
-    int64_t now = clock_.RealUs();
-    if (GameClock::MayPresent(now, deadline_us, window_.Timing())) {
-      window_.Present(now);
-      now = clock_.RealUs();
-    }
-    const int64_t nap = GameClock::NapUs(now, deadline_us, window_.Timing());
-    if (nap < 0) return;
-    if (nap > 0) Nap(nap);
-  }
-}
-
-void SdlHost::Pump(bool idle) {
-  speaker_.Wake();
-  if (playback_ != nullptr) return PumpPlayback(idle);
-  const bool input = TakeEvents();
-  if (idle && !input && idle_wait_ == IdleWait::ForNextEvent) {
-    clock_.PresentIfDue(window_);
-    SDL_WaitEventTimeout(nullptr, IdleTimeoutMs());
-    TakeEvents();
-  }
-  clock_.PresentIfDue(window_);
-  if (idle) clock_.Resync();
-}
-
-// A recording's inputs reach the game when the clock comes to their time; waiting for one, the
-// clock goes there in real time.
-void SdlHost::PumpPlayback(bool idle) {
-  TakeEvents();
-  const bool delivered = playback_->DeliverUntil(play_us_);
-  clock_.PresentIfDue(window_);
-  if (delivered || !idle) return;
-  if (playback_->Empty()) {
-    // The recording is over; its last screen stays until the window is closed.
-    SDL_WaitEventTimeout(nullptr, IdleTimeoutMs());
-    return;
-  }
-  play_us_ = std::max(play_us_, playback_->NextUs());
-  WaitUntil(play_us_);
-  playback_->DeliverUntil(play_us_);
-}
-
-int SdlHost::IdleTimeoutMs() {
-  const int speaker = speaker_.Rest();
-  if (!window_.Stale()) return speaker;
-  const int64_t left = window_.NextPresentUs() - clock_.RealUs();
-  const int picture = static_cast<int>(std::max<int64_t>(1, (left + 999) / 1000));
-  return speaker < 0 ? picture : std::min(speaker, picture);
+void SdlHost::WaitForEvent(int timeout_ms) {
+  SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 bool SdlHost::TakeEvents() {
@@ -156,10 +91,10 @@ bool SdlHost::TakeEvent(const SDL_Event& event) {
   // A controller's button is the key it stands for; even shown a recording, a controller comes
   // and goes.
   if (KeyCodes codes; controllers_.Take(event, codes)) {
-    if (playback_ != nullptr || codes.kind == KeyCodes::Kind::Nothing) return false;
+    if (Playing() || codes.kind == KeyCodes::Kind::Nothing) return false;
     return TakeInput({InputEvent::Kind::Key, codes});
   }
-  if (playback_ != nullptr) return TakePlaybackEvent(event);
+  if (Playing()) return TakePlaybackEvent(event);
   switch (event.type) {
     case SDL_QUIT:
       TakeInput({InputEvent::Kind::Close});
@@ -245,21 +180,11 @@ bool SdlHost::TakeText(const char* text) {
 }
 
 bool SdlHost::TakeButton(const SDL_MouseButtonEvent& event) {
-  uint16_t button = 0;
-  if (event.button == SDL_BUTTON_LEFT) button = LeftButton;
-  if (event.button == SDL_BUTTON_RIGHT) button = RightButton;
-  if (event.button == SDL_BUTTON_MIDDLE) button = MiddleButton;
+  const uint16_t button = ButtonWord(event.button - SDL_BUTTON_LEFT);
   if (button == 0) return false;
   const auto kind =
       event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Press : InputEvent::Kind::Release;
   return TakeInput({kind, {}, event.x, event.y, button});
-}
-
-uint32_t SdlHost::TimeOfDaySeed() {
-  if (playback_ != nullptr) {
-    if (const auto seed = playback_->TakeSeed()) return *seed;
-  }
-  return ::TimeOfDaySeed();
 }
 
 bool SdlHost::StartVideo(std::string& why) {

@@ -1,5 +1,6 @@
-// The desktop host: the game in an SDL window, in real time, on the platform's game clock; while
-// the game polls and nothing changes, the host sleeps until the desktop's next event.
+// The desktop host: the game in an SDL window, in real time (RealtimeHost): SDL's events in, its
+// window's pictures and its audio device's tones out; while the game polls and nothing changes,
+// the host sleeps until the desktop's next event. It also shows recordings (RealtimeHost::Play).
 #pragma once
 
 #include <SDL.h>
@@ -8,30 +9,20 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/game_clock.h"
-#include "platform/host/host.h"
-#include "platform/playback/input_timeline.h"
+#include "platform/realtime/realtime_host.h"
 #include "platform/sdl/game_controllers.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
 #include "platform/sdl/window_settings.h"
 
-class SdlHost : public Host {
+class SdlHost : public RealtimeHost {
  public:
-  // Never: a poll that finds nothing returns at once, as a naive poll loop would (the benchmarks
-  // set their idle figures against it).
-  enum class IdleWait { ForNextEvent, Never };
-
-  explicit SdlHost(IdleWait idle_wait = IdleWait::ForNextEvent);
+  SdlHost();
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  int64_t Clock() override;
-  void Delay(uint16_t ms) override;
-  void Pump(bool idle) override;
-  uint32_t TimeOfDaySeed() override;
   bool CanOpenScreen(std::string& why) override;
   bool OpenScreen(std::string& why) override;
   void CloseScreen() override;
@@ -46,30 +37,29 @@ class SdlHost : public Host {
   bool WindowOpened() const { return window_opened_; }
   WindowSettings LeftSettings() const;
 
-  // Shows a recording instead of taking the player's input (which it ignores, but for the close
-  // button and Esc that end it). The timeline lives as long as the host.
-  void Play(InputTimeline& recording) { playback_ = &recording; }
+ protected:
+  // Sleeps in SDL until the desktop's next event.
+  void WaitForEvent(int timeout_ms) override;
 
  private:
-  void WaitUntil(int64_t deadline_us);
-  // Takes every pending desktop event; true when any of them was input for the game.
-  bool TakeEvents();
+  bool TakeEvents() override;
+  void Nap(int64_t us) override;
+  PictureTiming Picture() const override { return window_.Timing(); }
+  void Present(int64_t now_us) override { window_.Present(now_us); }
+  void WakeSpeaker() override { speaker_.Wake(); }
+  int SpeakerRestMs() override { return speaker_.Rest(); }
+
   bool TakeEvent(const SDL_Event& event);
   bool TakeWindowEvent(const SDL_WindowEvent& event);
   bool TakePlaybackEvent(const SDL_Event& event);
-  void PumpPlayback(bool idle);
   bool TakeKeyDown(const SDL_KeyboardEvent& event);
   // The desktop's own keys: PrintScreen, full screen, mute. True when the key was one of them.
   bool TakeDesktopKey(const SDL_KeyboardEvent& event);
   bool TakeText(const char* text);
   bool TakeButton(const SDL_MouseButtonEvent& event);
-  // How long an idle wait may last: until the next picture is due or the speaker can rest, or
-  // for ever when neither is waited for.
-  int IdleTimeoutMs();
   bool StartVideo(std::string& why);
 
   QuitSignals quit_signals_;  // first: SDL's threads must inherit the blocked signals
-  GameClock clock_;
   GameWindow window_;
   SpeakerOutput speaker_;
   GameControllers controllers_;
@@ -77,7 +67,4 @@ class SdlHost : public Host {
   bool window_opened_ = false;
   int said_scale_ = 0;  // the scale the command line asked for
   bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
-  IdleWait idle_wait_;
-  InputTimeline* playback_ = nullptr;
-  int64_t play_us_ = 0;  // the game clock while a recording is shown
 };

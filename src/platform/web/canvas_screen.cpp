@@ -53,6 +53,10 @@ bool CanvasScreen::Stale() const {
   return open_ && shown_.Outdated(pointer_arrived_);
 }
 
+PictureTiming CanvasScreen::Timing() const {
+  return {Stale(), NextPresentUs(), shown_.at_us + GameClock::OverdueAfterUs, 0};
+}
+
 // Converts the pixels that changed since the last present, row by row.
 void CanvasScreen::ConvertChangedPixels(Area& dirty) {
   std::array<uint32_t, 16> colours{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/game_clock.h"
 #include "platform/screen/graphics.h"
 #include "platform/shown_picture.h"
 
@@ -24,6 +25,8 @@ class CanvasScreen {
   // Real time from which the next picture may go up.
   int64_t NextPresentUs() const { return shown_.at_us + RefreshUs; }
   void Present(int64_t now_us);
+  // When the next picture is due; a present costs next to nothing.
+  PictureTiming Timing() const;
   // The page's pointer has come over the canvas: the game's arrow may show from now on, not
   // before (it would sit where the game last put it, the page's own pointer elsewhere).
   void PointerArrived() { pointer_arrived_ = true; }

@@ -15,8 +15,9 @@ void corvane_canvas_close();
 // A page point in canvas pixels (width x height of them); nonzero when it lies on the canvas.
 int corvane_canvas_point(long client_x, long client_y, int width, int height, int* x, int* y);
 
-// Yields to the browser until corvane_wake is called (an ASYNCIFY import).
-void corvane_wait_for_input();
+// Yields to the browser until corvane_wake is called, or `timeout_ms` has passed when that is not
+// negative (an ASYNCIFY import).
+void corvane_wait_for_input(int timeout_ms);
 void corvane_wake();
 
 // The speaker, a square wave whose every change is eased over `ramp_ms`; it can sound once the

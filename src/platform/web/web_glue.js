@@ -63,11 +63,19 @@ mergeInto(LibraryManager.library, {
     return px >= 0 && py >= 0 && px < width && py < height;
   },
 
-  // Sleeps until corvane_wake: the game polls and nothing can change before the next input.
+  // Sleeps until corvane_wake, or the timeout: the game polls and nothing can change before the
+  // next input (or its next picture is due).
   corvane_wait_for_input__deps: ['$Corvane'],
-  corvane_wait_for_input: function() {
+  corvane_wait_for_input: function(timeoutMs) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Corvane.wakeUp = wakeUp;
+      var timer = timeoutMs >= 0 ? setTimeout(function() {
+        Corvane.wakeUp = null;
+        wakeUp();
+      }, timeoutMs) : null;
+      Corvane.wakeUp = function() {
+        if (timer !== null) clearTimeout(timer);
+        wakeUp();
+      };
     });
   },
 

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/input/input_event.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-// A poll loop that keeps changing things never waits for input; it still lets the page run this
-// often, or no event could reach it.
 constexpr int64_t YieldEveryUs = 16000;
 
 constexpr const char* Canvas = "#screen";
@@ -26,19 +23,8 @@ int64_t PageUs() {
   return static_cast<int64_t>(emscripten_get_now() * 1000);
 }
 
-bool Sounding() {
-  return Speaker().Current() != 0;
-}
-
 WebHost& Self(void* self) {
   return *static_cast<WebHost*>(self);
-}
-
-uint16_t ButtonOf(unsigned short browser_button) {
-  if (browser_button == 0) return LeftButton;
-  if (browser_button == 1) return MiddleButton;
-  if (browser_button == 2) return RightButton;
-  return 0;
 }
 
 // The host whose screen is open: the one the page's controllers press keys for.
@@ -58,60 +44,37 @@ void WebHost::TakePadPress(int index) {
   InputArrived();
 }
 
-WebHost::WebHost() : clock_(&PageUs), speaker_(static_cast<double>(clock_.OriginUs()) / 1000) {}
+WebHost::WebHost()
+    : RealtimeHost(&PageUs, GameClock::PageNaps),
+      speaker_(static_cast<double>(clock_.OriginUs()) / 1000) {}
 
 WebHost::~WebHost() {
   CloseScreen();
 }
 
-int64_t WebHost::Clock() {
-  return clock_.Stamp(Sounding());
-}
-
-void WebHost::Sleep(int64_t us) {
-  emscripten_sleep(static_cast<unsigned>(us / 1000));
+void WebHost::Yield(int64_t ms) {
+  emscripten_sleep(static_cast<unsigned>(ms));
   last_yield_us_ = clock_.RealUs();
 }
 
-void WebHost::Delay(uint16_t ms) {
-  const int64_t deadline = clock_.StartDelay(ms, Sounding());
-  speaker_.Flush();
-  WaitUntil(deadline);
+// A page's timers keep whole milliseconds: the nap lasts to the millisecond after its end.
+void WebHost::Nap(int64_t us) {
+  Yield((us + 999) / 1000);
 }
 
-// Sleeps to the deadline, waking on the way when a new picture is due. A page's timers keep
-// whole milliseconds, so the deadline's last one is not waited for: the game clock stays exact.
-void WebHost::WaitUntil(int64_t deadline_us) {
-  for (;;) {
-    clock_.PresentIfDue(screen_);
-    const int64_t now = clock_.RealUs();
-    const int64_t left = deadline_us - now;
-    if (left < 1000) return;
-    int64_t nap = left;
-    if (screen_.Stale()) nap = std::clamp<int64_t>(screen_.NextPresentUs() - now, 1000, left);
-    Sleep(nap);
-  }
-}
-
-void WebHost::Pump(bool idle) {
-  speaker_.Flush();
-  const bool input = std::exchange(input_arrived_, false);
-  if (idle && !input) {
-    if (screen_.Stale()) screen_.Present(clock_.RealUs());
-    corvane_wait_for_input();
-    input_arrived_ = false;
-    last_yield_us_ = clock_.RealUs();
-    clock_.Resync();
-    return;
-  }
+// A poll loop that keeps changing things never waits for input; it still lets the page run (and
+// show a due picture) this often, or no event could reach it.
+bool WebHost::TakeEvents() {
   if (clock_.RealUs() - last_yield_us_ >= YieldEveryUs) {
-    clock_.PresentIfDue(screen_);
-    Sleep(0);
+    PresentIfDue();
+    Yield(0);
   }
+  return std::exchange(input_arrived_, false);
 }
 
-uint32_t WebHost::TimeOfDaySeed() {
-  return ::TimeOfDaySeed(clock_.RealUs());
+void WebHost::WaitForEvent(int timeout_ms) {
+  corvane_wait_for_input(timeout_ms);
+  last_yield_us_ = clock_.RealUs();
 }
 
 // A page that runs this program has its canvas; OpenScreen finds out if it has not.
@@ -186,7 +149,7 @@ EM_BOOL WebHost::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self
 
 EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self) {
   WebHost& host = Self(self);
-  const uint16_t button = ButtonOf(event->button);
+  const uint16_t button = ButtonWord(event->button);
   int x = 0, y = 0;
   if (button == 0 || !host.CanvasPoint(event->clientX, event->clientY, x, y)) return EM_FALSE;
   host.screen_.PointerArrived();
@@ -199,7 +162,7 @@ EM_BOOL WebHost::OnMouseDown(int, const EmscriptenMouseEvent* event, void* self)
 // A press on the canvas ends wherever it is let go, off the canvas too.
 EM_BOOL WebHost::OnMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
   WebHost& host = Self(self);
-  const uint16_t button = ButtonOf(event->button);
+  const uint16_t button = ButtonWord(event->button);
   if ((host.held_buttons_ & button) == 0) return EM_FALSE;
   int x = 0, y = 0;
   host.CanvasPoint(event->clientX, event->clientY, x, y);

@@ -1,7 +1,7 @@
-// The browser host: the game on a page's canvas, in real time, on the platform's game clock as on
-// the desktop. Every wait yields to the browser
-// through ASYNCIFY: a Delay sleeps to its deadline, and a poll loop that changes nothing sleeps
-// until the page's next input event, so an idle game costs the page nothing.
+// The browser host: the game on a page's canvas, in real time (RealtimeHost) as on the desktop.
+// Every wait yields to the browser through ASYNCIFY: a Delay sleeps to its deadline, and a poll
+// loop that changes nothing sleeps until the page's next input event, so an idle game costs the
+// page nothing.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -10,22 +10,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/game_clock.h"
-#include "platform/host/host.h"
+#include "platform/realtime/realtime_host.h"
 #include "platform/web/canvas_screen.h"
 #include "platform/web/web_speaker.h"
 
-class WebHost : public Host {
+class WebHost : public RealtimeHost {
  public:
   WebHost();
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  int64_t Clock() override;
-  void Delay(uint16_t ms) override;
-  void Pump(bool idle) override;
-  uint32_t TimeOfDaySeed() override;
   bool CanOpenScreen(std::string& why) override;
   bool OpenScreen(std::string& why) override;
   void CloseScreen() override;
@@ -40,8 +35,17 @@ class WebHost : public Host {
   void ShowEnd(int code);
 
  private:
-  void WaitUntil(int64_t deadline_us);
-  void Sleep(int64_t us);
+  // The page's events reach the game from its callbacks, while the game sleeps; taking them is
+  // letting the page run now and then.
+  bool TakeEvents() override;
+  void Nap(int64_t us) override;
+  void WaitForEvent(int timeout_ms) override;
+  PictureTiming Picture() const override { return screen_.Timing(); }
+  void Present(int64_t now_us) override { screen_.Present(now_us); }
+  void WakeSpeaker() override { speaker_.Flush(); }
+  // A page's time of day is coarse: the page's clock is mixed in.
+  uint32_t SeedOfTheDay() override { return ::TimeOfDaySeed(clock_.RealUs()); }
+  void Yield(int64_t ms);
 
   // The page's input, from its event callbacks (which run while the game sleeps).
   void Listen(bool on);
@@ -53,7 +57,6 @@ class WebHost : public Host {
   static EM_BOOL OnMouseMove(int type, const EmscriptenMouseEvent* event, void* self);
   static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
 
-  GameClock clock_;
   int64_t last_yield_us_ = 0;
   bool input_arrived_ = false;  // since the last poll
   uint16_t held_buttons_ = 0;   // pressed on the canvas and not yet let go
