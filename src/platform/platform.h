@@ -1,23 +1,15 @@
-// The platform's shared state: what every host feeds and reads, and what tests inspect.
+// The platform's shared state: the PC's devices as the game and tests see them, the poll, the
+// clock's reading and the power-on.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/input/input_event.h"
+#include "platform/host_contract.h"
 #include "platform/input/key_queue.h"
-#include "platform/input/mouse_driver.h"
-#include "platform/speaker/tone_timeline.h"
 
+// What a host pushes and reads is in "platform/host_contract.h"; what the game and tests see of
+// the PC's devices besides is here.
 KeyQueue& Keys();
-MouseDriver& Mouse();
-ToneTimeline& Speaker();
-
-// Every input of the player enters the game here, from every host and from a replayed script
-// alike: keys go into the key queue, pointer events into the mouse driver, and a recording being
-// kept writes each one down. Close is the desktop's close button (or a quit signal): the run ends
-// with code 0. Returns whether the game got anything: a key that gives no code, or finds the key
-// buffer full, is lost.
-bool TakeInput(const InputEvent& event);
 
 // The game clock as the platform reads it. Every reading goes through here, so that a recording
 // keeps each jump a real host's clock makes when it catches up with real time. `may_move` when the

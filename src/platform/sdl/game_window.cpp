@@ -5,7 +5,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/host_contract.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/pointer_arrow.h"
 #include "platform/sdl/x11_display.h"

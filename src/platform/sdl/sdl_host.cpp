@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/host_contract.h"
 #include "platform/input/input_event.h"
-#include "platform/platform.h"
 #include "platform/sdl/failure_report.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/nap.h"

@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "platform/host_contract.h"
 #include "platform/input/input_event.h"
-#include "platform/platform.h"
 #include "platform/screen/graphics.h"
 #include "platform/web/web_glue.h"
 #include "platform/web_keys/web_key_map.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host_contract.h"
 #include "platform/speaker/square_wave.h"
 #include "platform/web/web_glue.h"
 
