@@ -32,13 +32,13 @@ def to_indices(rgb):
 
 
 class XServer:
-    def __init__(self, width=800, height=600):
+    def __init__(self, width=800, height=600, depth=24):
         # Xvfb picks a free display itself and writes its number to the pipe. Without -noreset
         # it starts afresh whenever its last client leaves, and a client that connects meanwhile
         # (a game started just as the last one ended) is dropped.
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -5,6 +5,7 @@ and a key held down through a pull against the bounded key queue."""
 import ctypes
 import os
 import signal
+import subprocess
 import time
 import unittest
 
@@ -289,6 +290,16 @@ class DesktopFaults(unittest.TestCase):
               f"{len(chirps)}")
         self.assertEqual(len(after), 15, f"{after}")
         self.assertEqual(len(chirps), 15)
+
+
+class FewColours(unittest.TestCase):
+    def test_an_eight_bit_screen_is_refused_in_the_games_own_words(self):
+        with desktop.XServer(depth=8) as x:
+            done = subprocess.run([BINARY], env=dict(x.env, SDL_AUDIODRIVER="dummy"),
+                                  capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, "corvane: cannot open the game window: the screen shows 8 "
+                         "bits a pixel, too few for the game's colours (15 or more are needed)\n")
 
 
 if __name__ == "__main__":

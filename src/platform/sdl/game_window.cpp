@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "platform/host_contract.h"
 #include "platform/screen/graphics.h"
@@ -35,6 +36,17 @@ WindowFrame AwaitFrame(SDL_Window* window) {
   }
 }
 
+// Why the window takes no picture, in the game's words: an X screen of too few colours (8 bits
+// a pixel, for which SDL has no renderer), or SDL's reason.
+std::string NoPictureReason(SDL_Window* window) {
+  const int depth = ScreenDepth(window);
+  if (depth > 0 && depth < 15) {
+    return "the screen shows " + std::to_string(depth) +
+           " bits a pixel, too few for the game's colours (15 or more are needed)";
+  }
+  return std::string("the window takes no picture (") + SDL_GetError() + ")";
+}
+
 int64_t RefreshInterval(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -59,8 +71,9 @@ bool GameWindow::Open(std::string& why) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
   }
+  if (window_ == nullptr) why = SDL_GetError();
+  if (window_ != nullptr && texture_ == nullptr) why = NoPictureReason(window_);
   if (texture_ == nullptr) {
-    why = SDL_GetError();
     Destroy();
     return false;
   }

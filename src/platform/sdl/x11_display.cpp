@@ -60,6 +60,13 @@ bool BareXServer(SDL_Window* window) {
   return !managed;
 }
 
+int ScreenDepth(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Of(window, info)) return 0;
+  Display* display = info.info.x11.display;
+  return DefaultDepth(display, DefaultScreen(display));
+}
+
 void RequestFrameExtents(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!X11Of(window, info)) return;

@@ -12,6 +12,8 @@ void OnDisplayLost(void (*before_exit)(void* context), void* context);
 
 // An X server without a window manager: nobody frames, places or resizes the window but the game.
 bool BareXServer(SDL_Window* window);
+// The bits a pixel of the window's X screen; 0 when it is not on X.
+int ScreenDepth(SDL_Window* window);
 // Asks the window manager for the frame it will give a window not yet shown (SDL takes the answer
 // as an event and reports it from SDL_GetWindowBordersSize).
 void RequestFrameExtents(SDL_Window* window);
