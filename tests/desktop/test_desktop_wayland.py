@@ -73,11 +73,15 @@ class SeatlessCompositor(unittest.TestCase):
     def test_a_compositor_without_a_seat_is_refused_in_one_line(self):
         weston = wayland.HeadlessWeston()
         self.addCleanup(weston.close)
-        for drivers in ("wayland", None):  # asked for, and reached for want of an X display
-            with self.subTest(SDL_VIDEODRIVER=drivers):
+        # Asked for, and reached for want of an X display: none named, or one nobody answers on.
+        for drivers, x_display in [("wayland", None), (None, None), (None, ":987"),
+                                   ("x11,wayland", ":987")]:
+            with self.subTest(SDL_VIDEODRIVER=drivers, DISPLAY=x_display):
                 env = dict(weston.env, SDL_AUDIODRIVER="dummy")
                 if drivers:
                     env["SDL_VIDEODRIVER"] = drivers
+                if x_display:
+                    env["DISPLAY"] = x_display
                 run = subprocess.run([BINARY], env=env, stdin=subprocess.DEVNULL,
                                      capture_output=True, text=True, timeout=60)
                 self.assertEqual((run.returncode, run.stdout, run.stderr),

@@ -7,10 +7,10 @@ namespace {
 TEST(WaylandDisplay, ReachedInTheOrderSdlTriesItsDrivers) {
   const struct {
     const char* drivers;
-    bool x_display;
+    bool x_answers;
     bool reaches;
   } cases[] = {
-      {"", true, false},  // SDL's order: X11 first
+      {"", true, false},  // SDL's order: X11 first, passed over where no X server answers
       {"", false, true},
       {"wayland", true, true},
       {"Wayland", true, true},
@@ -24,8 +24,9 @@ TEST(WaylandDisplay, ReachedInTheOrderSdlTriesItsDrivers) {
       {"dummy", false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReachesWayland(c.drivers, c.x_display), c.reaches)
-        << '"' << c.drivers << "\" with" << (c.x_display ? "" : "out") << " DISPLAY";
+    const auto answers = c.x_answers ? +[] { return true; } : +[] { return false; };
+    EXPECT_EQ(ReachesWayland(c.drivers, answers), c.reaches)
+        << '"' << c.drivers << "\" with" << (c.x_answers ? "" : "out") << " an X server";
   }
 }
 

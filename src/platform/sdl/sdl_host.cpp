@@ -192,7 +192,7 @@ bool SdlHost::StartVideo(std::string& why) {
   bool started = false;
   {
     QuietStderr quiet;
-    if (ReachesWayland(Environment("SDL_VIDEODRIVER"), !Environment("DISPLAY").empty())) {
+    if (ReachesWayland(Environment("SDL_VIDEODRIVER"), &XServerAnswers)) {
       why = SeatlessCompositor();
       if (!why.empty()) return false;
     }

@@ -21,13 +21,13 @@ void DropGlobal(void* /*seat*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
 }  // namespace
 
-bool ReachesWayland(std::string_view drivers, bool x_display) {
-  if (drivers.empty()) return !x_display;
+bool ReachesWayland(std::string_view drivers, bool (*x_answers)()) {
+  if (drivers.empty()) return !x_answers();
   while (!drivers.empty()) {
     const std::size_t comma = drivers.find(',');
     const std::string_view driver = drivers.substr(0, comma);
     if (Named(driver, "wayland")) return true;
-    if (Named(driver, "x11") && x_display) return false;
+    if (Named(driver, "x11") && x_answers()) return false;
     drivers = comma == std::string_view::npos ? std::string_view() : drivers.substr(comma + 1);
   }
   return false;

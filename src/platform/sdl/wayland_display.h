@@ -7,9 +7,10 @@
 #include <string_view>
 
 // Whether SDL's video start-up reaches its Wayland driver: `drivers` is SDL_VIDEODRIVER's
-// comma-separated list, empty for SDL's own order (X11, then Wayland); `x_display` whether DISPLAY
-// is set, without which X11 is passed over.
-bool ReachesWayland(std::string_view drivers, bool x_display);
+// comma-separated list, empty for SDL's own order (X11, then Wayland); `x_answers` says whether an
+// X server answers on DISPLAY, without which SDL passes X11 over (DISPLAY set or not). It is asked
+// only where X11 comes before Wayland.
+bool ReachesWayland(std::string_view drivers, bool (*x_answers)());
 
 // Why the Wayland compositor the game would connect to cannot have its window; empty when none
 // answers (SDL then says so itself) or the one that does offers a seat.

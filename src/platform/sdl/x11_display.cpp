@@ -35,6 +35,13 @@ bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
 
 }  // namespace
 
+bool XServerAnswers() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
 void OnDisplayLost(void (*before_exit)(void* context), void* context) {
   lost_before_exit = before_exit;
   lost_context = context;

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+// Whether an X server answers on DISPLAY, as SDL's X11 driver asks before it takes the display.
+bool XServerAnswers();
+
 // When the X connection breaks, `before_exit` runs, one line says the display is gone, and the
 // program exits with 1. Xlib's own handler would print its own line and exit at once, with the
 // audio thread still rendering from what the exit handlers free. Call it on the main thread: a
