@@ -37,7 +37,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import desktop  # noqa: E402
 import numpy as np  # noqa: E402
 import sound_server  # noqa: E402
-from test_desktop_pipewire import DRIVERS  # noqa: E402
+from test_desktop_pipewire import (DRIVERS, NO_BUS, priority_to_be_had,  # noqa: E402
+                                   stream_on_realtime_priority,
+                                   without_realtime_priority)
 from test_desktop_sound import measure  # noqa: E402
 from test_desktop_play import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
                                title_box_shown)
@@ -241,9 +243,9 @@ def delay_overshoot(x):
 
 
 # What the game itself adds between a change's stamp and its samples' turn at the device, from
-# src/platform/sdl/speaker_output.cpp: one server buffer and the margin.
-SERVER_BUFFER_SAMPLES = 1024
-MARGIN_MS = 25
+# src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms) with a real-time
+# priority for its stream's thread and without.
+GAME_LATENCY = {True: (256, 6), False: (1024, 25)}
 # The pull button shows pressed this long before the no-coin warning starts
 # (src/game/command_loop.cpp).
 BUTTON_PAUSE_MS = 80
@@ -279,12 +281,14 @@ class SinkClock:
         samples = np.fromfile(self.recording, dtype="<i2").astype(np.float64)
         times = np.zeros(len(samples))
         references = []
+        self.periods = []  # (monotonic ns, samples) of every graph cycle
         with open(self.log) as log:
             for line in log:
                 kind, *values = line.split()
                 if kind == "capture":
                     first, count, now, _ = map(int, values)
                     times[first:first + count] = now + np.arange(count) * 1e9 / sound_server.RATE
+                    self.periods.append((now, count))
                 else:
                     references.append(int(values[0]))
         return samples, times, references
@@ -301,17 +305,24 @@ def onsets(samples, times, hz):
     return found
 
 
-def sound_delays(x, sender, driver, pulse):
+def sound_delays(x, sender, driver, pulse, priority):
     """Milliseconds from each key that pulls without a coin to the server's output of the no-coin
-    warning, the button's pause taken off; and what the monitor adds (ms), from the references."""
+    warning, the button's pause taken off; what the monitor adds (ms), from the references; the
+    sink's period (ms) while the game played; and whether the game's stream ran on a real-time
+    priority."""
     server = sound_server.PipeWire(pulse=pulse)
     try:
         clock = SinkClock(server)
-        game = desktop.Game(GAME, x, audio=driver, extra_env={"XDG_RUNTIME_DIR": server.runtime})
+        env = {"XDG_RUNTIME_DIR": server.runtime}
+        if not priority:
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS
+        game = desktop.Game(GAME, x, audio=driver, extra_env=env,
+                            descriptors=None if priority else without_realtime_priority)
         try:
             game.move(636, 476)
             reach_title(game)
             reach_command_loop(game)
+            realtime = stream_on_realtime_priority(game.process.pid)
             x.run("xdotool", "windowfocus", "--sync", game.window)
             pull = sender.keysym_to_keycode(XK.string_to_keysym("space"))
             sent = []
@@ -338,19 +349,30 @@ def sound_delays(x, sender, driver, pulse):
     added = float(np.median(monitor))
     delays = sorted((heard - added - key) / 1e6 - BUTTON_PAUSE_MS
                     for heard, key in zip(warnings, sent))
-    return delays, (min(monitor) / 1e6, max(monitor) / 1e6)
+    period = np.median([count for now, count in clock.periods if sent[0] <= now <= sent[-1]])
+    return delays, (min(monitor) / 1e6, max(monitor) / 1e6), period * 1000 / sound_server.RATE, \
+        realtime
 
 
 def sound_delay(x, sender):
-    configured = SERVER_BUFFER_SAMPLES / sound_server.RATE * 1000 + MARGIN_MS
+    """Through each driver, with a real-time priority to be had and without: the second is how
+    the game ran before its stream took one."""
     for driver, pulse in DRIVERS:
-        delays, monitor = sound_delays(x, sender, driver, pulse)
-        through = "through pipewire-pulse" if pulse else "straight to PipeWire"
-        print(f"key to the server's output ({driver} driver, {through}; {PRESSES} no-coin "
-              f"warnings after 0.8 to 2.8 s of silence, the button's {BUTTON_PAUSE_MS} ms taken "
-              f"off): median {delays[len(delays) // 2]:.1f} ms, {delays[0]:.1f} to "
-              f"{delays[-1]:.1f} ms; the game's own latency {configured:.1f} ms; the monitor's "
-              f"{monitor[0]:.1f} to {monitor[1]:.1f} ms taken off")
+        for priority in (True, False) if priority_to_be_had() else (False,):
+            delays, monitor, period, realtime = sound_delays(x, sender, driver, pulse, priority)
+            samples, margin = GAME_LATENCY[realtime]
+            configured = samples / sound_server.RATE * 1000 + margin
+            through = "through pipewire-pulse" if pulse else "straight to PipeWire"
+            goal = (f" (goal at most 35 ms: {verdict(delays[len(delays) // 2] <= 35)})"
+                    if driver == "pipewire" and realtime else "")
+            print(f"key to the server's output ({driver} driver, {through}, "
+                  f"{'on a real-time priority' if realtime else 'no real-time priority'}; "
+                  f"{PRESSES} no-coin warnings after 0.8 to 2.8 s of silence, the button's "
+                  f"{BUTTON_PAUSE_MS} ms taken off): median {delays[len(delays) // 2]:.1f} ms, "
+                  f"{delays[0]:.1f} to {delays[-1]:.1f} ms{goal}")
+            print(f"  the sink's own period {period:.1f} ms; the game's own latency "
+                  f"{configured:.1f} ms ({samples} samples and {margin} ms); the monitor's "
+                  f"{monitor[0]:.1f} to {monitor[1]:.1f} ms taken off")
 
 
 def main():

@@ -1,8 +1,13 @@
 """The real program's sound through a desktop's sound server (PipeWire, through SDL's own driver and
-through its PulseAudio server), recorded from a null sink's monitor and measured from the samples;
+through its PulseAudio server), recorded from a null sink's monitor and measured from the samples,
+on a quiet machine and on two cores kept busy, with a real-time priority to be had and without;
 and the server stopped in the middle of a pull."""
 
+import contextlib
+import ctypes
 import os
+import resource
+import subprocess
 import time
 import unittest
 
@@ -15,11 +20,46 @@ from test_desktop_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
 
 BINARY = os.environ["CORVANE_BINARY"]
 DRIVERS = [("pipewire", False), ("pulseaudio", True)]  # (SDL's driver, PipeWire's pulse server)
+NO_BUS = "unix:path=/nonexistent/corvane-no-bus"
+NO_PRIORITY = ("corvane: sound may stutter under load: no real-time priority for its thread (the "
+               "desktop's RealtimeKit does not answer and RLIMIT_RTPRIO allows none)\n")
+CAP_SYS_NICE = 23
+PR_CAPBSET_DROP = 24
+RUNS_UNDER_LOAD = 3
 
 
-def start(test, server, xserver):
-    game = desktop.Game(BINARY, xserver, audio=test.driver,
-                        extra_env={"XDG_RUNTIME_DIR": server.runtime})
+def without_realtime_priority():
+    """In the child before the program starts: a desktop that grants no real-time priority. Root
+    keeps no CAP_SYS_NICE through the exec, and the resource limit allows none."""
+    if os.geteuid() == 0:
+        libc = ctypes.CDLL(None, use_errno=True)
+        if libc.prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0) != 0:
+            raise OSError(ctypes.get_errno(), "prctl(PR_CAPBSET_DROP)")
+    resource.setrlimit(resource.RLIMIT_RTPRIO, (0, 0))
+
+
+def priority_to_be_had():
+    return os.geteuid() == 0 or resource.getrlimit(resource.RLIMIT_RTPRIO)[1] > 0
+
+
+def stream_on_realtime_priority(pid):
+    """Whether the program's sound stream runs on a real-time policy (SCHED_FIFO or SCHED_RR): SDL
+    names its thread, its own or the one it runs PipeWire's stream on, SDLAudioP and a number.
+    (PipeWire's own data thread takes one of its own where it can.)"""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/stat") as f:
+            name, rest = f.read().split("(", 1)[1].rsplit(")", 1)
+        if name.startswith("SDLAudioP") and int(rest.split()[38]) in (1, 2):
+            return True
+    return False
+
+
+def start(test, server, xserver, priority):
+    env = {"XDG_RUNTIME_DIR": server.runtime}
+    if not priority:
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS  # RealtimeKit listens on the system bus
+    game = desktop.Game(BINARY, xserver, audio=test.driver, extra_env=env,
+                        descriptors=None if priority else without_realtime_priority)
     test.addCleanup(game.kill)
     game.move(*POINTER_ASIDE)
     game.wait_for(title_box_shown, what="the title box")
@@ -48,44 +88,73 @@ class ThroughTheServer(unittest.TestCase):
         for driver, pulse in DRIVERS:
             with self.subTest(driver=driver):
                 self.driver = driver
-                server = sound_server.PipeWire(pulse=pulse)
-                self.addCleanup(server.close)
-                xserver = desktop.XServer()
-                self.addCleanup(xserver.close)
-                body(server, xserver)
+                with contextlib.ExitStack() as stack:  # closed before the next: runs pile up
+                    server = sound_server.PipeWire(pulse=pulse)
+                    stack.callback(server.close)
+                    xserver = desktop.XServer()
+                    stack.callback(xserver.close)
+                    body(server, xserver)
+
+    def pull_sounds_as_its_ticks_and_pauses(self, server, xserver, priority):
+        """A pull's 25 ticks and their pauses, each to the millisecond; and the stream's thread on
+        a real-time priority where one is to be had, else one line that says it is not."""
+        server.record()
+        game = start(self, server, xserver, priority)
+        realtime = stream_on_realtime_priority(game.process.pid)
+        pull(game)
+        game.key("Escape", "y", "space")
+        self.assertEqual(game.wait_exit(timeout=30), 0)
+        self.assertEqual(game.output(), ("", "" if priority else NO_PRIORITY))
+        self.assertEqual(realtime, priority, "the stream on a real-time priority")
+        ticks = [tones[0] for _, _, tones in measure(server.samples())
+                 if len(tones) == 1 and tones[0].hz < 1000]
+        print(f"\n{self.driver}: ticks {ticks}")
+        self.assertEqual(len(ticks), 25, f"ticks heard: {ticks}")
+        (_, [(hz, ms)]) = PULL_TICK
+        for number, tick in enumerate(ticks, 1):
+            self.assertAlmostEqual(tick.hz, hz, delta=0.01 * hz, msg=f"tick {number}")
+            self.assertAlmostEqual(tick.ms, ms, delta=1.0, msg=f"tick {number}")
+        pauses = [(after.onset - before.offset) / MS for before, after in zip(ticks, ticks[1:])]
+        print(f"{self.driver}: pauses (ms) {' '.join(f'{p:.3f}' for p in pauses)}")
+        for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS), 1):
+            self.assertAlmostEqual(pause, wanted, delta=1.0, msg=f"pause {number}")
 
     def test_a_pull_sounds_as_its_ticks_and_pauses(self):
-        def body(server, xserver):
-            server.record()
-            game = start(self, server, xserver)
-            pull(game)
-            game.key("Escape", "y", "space")
-            self.assertEqual(game.wait_exit(timeout=30), 0)
-            ticks = [tones[0] for _, _, tones in measure(server.samples())
-                     if len(tones) == 1 and tones[0].hz < 1000]
-            print(f"\n{self.driver}: ticks {ticks}")
-            self.assertEqual(len(ticks), 25, f"ticks heard: {ticks}")
-            (_, [(hz, ms)]) = PULL_TICK
-            for number, tick in enumerate(ticks, 1):
-                self.assertAlmostEqual(tick.hz, hz, delta=0.01 * hz, msg=f"tick {number}")
-                self.assertAlmostEqual(tick.ms, ms, delta=1.0, msg=f"tick {number}")
-            pauses = [(after.onset - before.offset) / MS for before, after in zip(ticks, ticks[1:])]
-            print(f"{self.driver}: pauses (ms) {' '.join(f'{p:.3f}' for p in pauses)}")
-            for number, (pause, wanted) in enumerate(zip(pauses, PULL_PAUSES_MS), 1):
-                self.assertAlmostEqual(pause, wanted, delta=1.0, msg=f"pause {number}")
-        self.run_with_each_driver(body)
+        self.run_with_each_driver(lambda server, xserver: self.pull_sounds_as_its_ticks_and_pauses(
+            server, xserver, priority_to_be_had()))
+
+    def test_a_pull_sounds_whole_on_two_busy_cores(self):
+        """Everything, the server and the recorder too, on two cores that a CPU load keeps busy;
+        several runs in a row, as the misses come in some runs and not others."""
+        cores = sorted(os.sched_getaffinity(0))[:2]
+        self.addCleanup(os.sched_setaffinity, 0, os.sched_getaffinity(0))
+        os.sched_setaffinity(0, cores)
+        load = subprocess.Popen(["stress-ng", "--cpu", str(len(cores)), "--quiet"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        self.addCleanup(load.wait)
+        self.addCleanup(load.terminate)
+        for priority in (True, False):
+            if priority and not priority_to_be_had():
+                continue  # neither root nor a resource limit that allows one
+            for run in range(1, RUNS_UNDER_LOAD + 1):
+                with self.subTest(priority=priority, run=run):
+                    self.run_with_each_driver(
+                        lambda server, xserver: self.pull_sounds_as_its_ticks_and_pauses(
+                            server, xserver, priority))
 
     def test_the_server_stopped_mid_spin_leaves_the_game_silent_and_running(self):
         def body(server, xserver):
-            game = start(self, server, xserver)
+            priority = priority_to_be_had()
+            game = start(self, server, xserver, priority)
             # Stopped a few ticks into the pull.
             pull(game, after_keys=lambda: (time.sleep(1.0), server.stop_server()))
             desktop.close_window(xserver, game.window)
             code = game.wait_exit(timeout=30)
             _, errors = game.output()
             self.assertEqual(code, 0, errors)
-            self.assertEqual(len(errors.splitlines()), 1, errors)
-            self.assertIn("sound lost", errors)
+            lost = errors.removeprefix("" if priority else NO_PRIORITY)
+            self.assertEqual(len(lost.splitlines()), 1, errors)
+            self.assertIn("sound lost", lost)
         self.run_with_each_driver(body)
 
 

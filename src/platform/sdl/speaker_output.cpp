@@ -10,23 +10,47 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/realtime_priority.h"
+
+// How the stream is cut: its buffer, the margin by which the game stamps a change before the
+// buffer that sounds it is due, and how much a PulseAudio server keeps queued (SDL asks it for no
+// more than one buffer, so that its queue runs dry before each refill; the environment's own
+// PULSE_LATENCY_MSEC still wins).
+struct StreamCut {
+  Uint16 buffer_samples;
+  int64_t margin_us;
+  const char* pulse_latency_ms;
+};
 
 namespace {
 
 constexpr int PreferredRate = 48000;
+
 // SDL's disk and dummy writers pace themselves in whole milliseconds: 10 ms exactly keeps them to
 // real time instead of running ahead of it.
-constexpr Uint16 SelfPacedBufferSamples = 480;
-// A sound server's own period (PipeWire's default quantum, 21 ms). A smaller buffer would drive
-// the server's whole graph at a period of its own, 5 ms for 480 samples, and SDL's audio thread,
-// which has no real-time priority, misses such a period on a busy machine: the server then plays
-// a period of silence into a tone, or through its PulseAudio server drops one.
-constexpr Uint16 ServerBufferSamples = 1024;
-// SDL asks PulseAudio to keep no more than one buffer queued, so the server's queue runs dry
-// before each refill; this much keeps a refill in time (the environment's own value still wins).
-constexpr const char* PulseLatencyMs = "100";
-// Beyond one buffer, the margin by which the game stamps a change before its samples are due.
-constexpr int64_t MarginUs = 25000;
+constexpr StreamCut SelfPaced = {480, 25000, nullptr};
+// A thread on a real-time priority keeps the turn of a short period on a busy machine: 256
+// samples set the server's graph going at 5.3 ms, and the margin covers how early in its period
+// the server may ask (the stream re-anchors when it asks more than 5 ms early).
+constexpr StreamCut RealtimeServer = {256, 6000, "30"};
+// One on an ordinary priority misses such a period under load, and the server then plays a period
+// of silence into a tone: a period as long as PipeWire's default quantum, and margins to match.
+constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
+
+bool SelfPacedDriver(std::string_view driver) {
+  return driver == "disk" || driver == "dummy";
+}
+
+// Once a run, and only for a sound server's stream.
+void SayNoPriority() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr,
+               "corvane: sound may stutter under load: no real-time priority for its thread "
+               "(the desktop's RealtimeKit does not answer and RLIMIT_RTPRIO allows none)\n");
+}
+
 constexpr int RestRetryMs = 250;
 // How long Close waits for an audio thread held on the lock to get through it.
 constexpr auto ReleaseWait = std::chrono::milliseconds(500);
@@ -37,10 +61,6 @@ constexpr auto StallLimit = std::chrono::seconds(2);
 // whole program was held up (stopped, as by Ctrl+Z), the audio thread with it.
 constexpr auto HeldUpLimit = std::chrono::seconds(1);
 
-Uint16 BufferSamples(std::string_view driver) {
-  return driver == "disk" || driver == "dummy" ? SelfPacedBufferSamples : ServerBufferSamples;
-}
-
 }  // namespace
 
 SpeakerOutput::~SpeakerOutput() {
@@ -49,39 +69,49 @@ SpeakerOutput::~SpeakerOutput() {
 
 void SpeakerOutput::Open() {
   if (device_ != 0) return;
-  SDL_AudioSpec wanted{};
-  wanted.freq = PreferredRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.callback = &SpeakerOutput::Render;
-  wanted.userdata = this;
   SDL_AudioSpec obtained{};
+  const StreamCut* cut = &SelfPaced;
   std::string error;
   {
     QuietStderr quiet;
-    SDL_setenv("PULSE_LATENCY_MSEC", PulseLatencyMs, 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
     } else {
-      wanted.samples = BufferSamples(SDL_GetCurrentAudioDriver());
-      // The buffer size stays ours (SDL re-blocks for the device): letting SDL change it hands
-      // the dummy driver's callback more bytes than its buffer holds.
-      device_ =
-          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-      if (device_ == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      if (!SelfPacedDriver(SDL_GetCurrentAudioDriver())) {
+        priority_ = RealtimePriorityToBeHad() ? Priority::Wanted : Priority::None;
+        cut = priority_ == Priority::Wanted ? &RealtimeServer : &OrdinaryServer;
       }
+      device_ = OpenDevice(*cut, obtained);
+      if (device_ == 0) error = SDL_GetError();
     }
   }
   if (device_ == 0) {
     std::fprintf(stderr, "corvane: no sound: %s\n", error.c_str());
     return;
   }
+  if (cut == &OrdinaryServer) SayNoPriority();
   const int64_t buffer_us = int64_t{obtained.samples} * 1000000 / obtained.freq;
-  stream_.emplace(obtained.freq, buffer_us + MarginUs);
+  stream_.emplace(obtained.freq, buffer_us + cut->margin_us);
   last_render_at_ = std::chrono::steady_clock::now();
   SDL_PauseAudioDevice(device_, 0);
+}
+
+// With the audio subsystem started; closes it again when no device opens.
+SDL_AudioDeviceID SpeakerOutput::OpenDevice(const StreamCut& cut, SDL_AudioSpec& obtained) {
+  if (cut.pulse_latency_ms != nullptr) SDL_setenv("PULSE_LATENCY_MSEC", cut.pulse_latency_ms, 0);
+  SDL_AudioSpec wanted{};
+  wanted.freq = PreferredRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = cut.buffer_samples;
+  wanted.callback = &SpeakerOutput::Render;
+  wanted.userdata = this;
+  // The buffer size stays ours (SDL re-blocks for the device): letting SDL change it hands the
+  // dummy driver's callback more bytes than its buffer holds.
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device;
 }
 
 void SpeakerOutput::Close() {
@@ -91,6 +121,7 @@ void SpeakerOutput::Close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
   held_ = false;
+  priority_ = Priority::None;
   stream_.reset();
 }
 
@@ -139,6 +170,7 @@ void SpeakerOutput::Wake() {
 }
 
 void SpeakerOutput::WatchRenders(std::chrono::steady_clock::time_point now) {
+  if (refused_.exchange(false)) SayNoPriority();
   const unsigned renders = renders_.load();
   const bool held_up = now - last_watch_at_ > HeldUpLimit;
   last_watch_at_ = now;
@@ -159,6 +191,10 @@ void SpeakerOutput::StopForExit() {
 // On SDL's audio thread.
 void SpeakerOutput::Render(void* self, Uint8* stream, int length) {
   auto& output = *static_cast<SpeakerOutput*>(self);
+  if (output.priority_ == Priority::Wanted) {
+    output.priority_ = TakeRealtimePriority() ? Priority::Taken : Priority::None;
+    output.refused_ = output.priority_ == Priority::None;
+  }
   ++output.renders_;
   const std::span<int16_t> samples(reinterpret_cast<int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(int16_t));

@@ -1,5 +1,7 @@
 // The PC speaker on the desktop's sound device: an SDL audio stream rendered from the tone
 // timeline. Without a device the game runs on silent, and one line on the standard error says so.
+// A sound server's stream takes the real-time priority the desktop grants and then runs on a short
+// buffer; without one it runs on a longer buffer, and one line says it may stutter under load.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +12,8 @@
 
 #include "platform/host/game_clock.h"
 #include "platform/speaker/square_wave.h"
+
+struct StreamCut;
 
 class SpeakerOutput {
  public:
@@ -37,7 +41,11 @@ class SpeakerOutput {
   void Lost(SDL_AudioDeviceID device);
 
  private:
+  // Whether the stream's thread is to take a real-time priority, and has.
+  enum class Priority { None, Wanted, Taken };
+
   static void Render(void* self, Uint8* stream, int length);
+  SDL_AudioDeviceID OpenDevice(const StreamCut& cut, SDL_AudioSpec& obtained);
   void Release();
   // Between waits: a device that no longer asks for samples is lost.
   void WatchRenders(std::chrono::steady_clock::time_point now);
@@ -47,6 +55,8 @@ class SpeakerOutput {
   bool held_ = false;
   std::optional<SpeakerStream> stream_;
   std::atomic<bool> muted_ = false;
+  std::atomic<Priority> priority_ = Priority::None;
+  std::atomic<bool> refused_ = false;  // the stream's thread asked for a priority and had none
   std::atomic<unsigned> renders_ = 0;
   unsigned last_renders_ = 0;
   std::chrono::steady_clock::time_point last_render_at_;
