@@ -4,6 +4,7 @@ with pw-record."""
 
 import json
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -17,6 +18,7 @@ import desktop
 SINK = "corvane-sink"
 RATE = 48000
 START_S = 60.0
+RECORDER_PRIORITY = 10
 
 
 class PipeWire:
@@ -75,7 +77,13 @@ class PipeWire:
     def record(self):
         """Starts recording the sink's monitor to a file."""
         self.recording = os.path.join(self.runtime, "monitor.wav")
-        self.recorder = self.start("pw-record", f"--target={SINK}", f"--rate={RATE}",
+        # The recorder stands for the sink's sound card, which a real-time thread drives: where a
+        # priority is to be had it takes one, so that a CPU load beside it cannot make it miss one
+        # of the short periods a game's stream sets the graph going at.
+        realtime = (["chrt", "--fifo", str(RECORDER_PRIORITY)]
+                    if os.geteuid() == 0
+                    or resource.getrlimit(resource.RLIMIT_RTPRIO)[0] >= RECORDER_PRIORITY else [])
+        self.recorder = self.start(*realtime, "pw-record", f"--target={SINK}", f"--rate={RATE}",
                                    "--channels=1", "--format=s16",
                                    "-P", json.dumps({"stream.capture.sink": True}),
                                    self.recording)

@@ -31,8 +31,9 @@ constexpr int PreferredRate = 48000;
 constexpr StreamCut SelfPaced = {480, 25000, nullptr};
 // A thread on a real-time priority keeps the turn of a short period on a busy machine: 256
 // samples set the server's graph going at 5.3 ms, and the margin covers how early in its period
-// the server may ask (the stream re-anchors when it asks more than 5 ms early).
-constexpr StreamCut RealtimeServer = {256, 6000, "30"};
+// the server may ask (the stream re-anchors when it asks more than 5 ms early). pipewire-pulse
+// keeps some 17 ms queued however little is asked below 20 ms.
+constexpr StreamCut RealtimeServer = {256, 6000, "20"};
 // One on an ordinary priority misses such a period under load, and the server then plays a period
 // of silence into a tone: a period as long as PipeWire's default quantum, and margins to match.
 constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
