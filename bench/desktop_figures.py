@@ -245,7 +245,7 @@ def delay_overshoot(x):
 # What the game itself adds between a change's stamp and its samples' turn at the device, from
 # src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms) with a real-time
 # priority for its stream's thread and without.
-GAME_LATENCY = {True: (256, 6), False: (1024, 25)}
+GAME_LATENCY = {True: (512, 6), False: (1024, 25)}
 # The pull button shows pressed this long before the no-coin warning starts
 # (src/game/command_loop.cpp).
 BUTTON_PAUSE_MS = 80

@@ -29,11 +29,12 @@ constexpr int PreferredRate = 48000;
 // SDL's disk and dummy writers pace themselves in whole milliseconds: 10 ms exactly keeps them to
 // real time instead of running ahead of it.
 constexpr StreamCut SelfPaced = {480, 25000, nullptr};
-// A thread on a real-time priority keeps the turn of a short period on a busy machine: 256
-// samples set the server's graph going at 5.3 ms, and the margin covers how early in its period
+// A thread on a real-time priority keeps the turn of a short period on a busy machine: 512
+// samples set the server's graph going at 10.7 ms (at 5.3 ms one period in a few was still missed
+// on two busy cores of a shared virtual machine), and the margin covers how early in its period
 // the server may ask (the stream re-anchors when it asks more than 5 ms early). pipewire-pulse
 // keeps some 17 ms queued however little is asked below 20 ms.
-constexpr StreamCut RealtimeServer = {256, 6000, "20"};
+constexpr StreamCut RealtimeServer = {512, 6000, "20"};
 // One on an ordinary priority misses such a period under load, and the server then plays a period
 // of silence into a tone: a period as long as PipeWire's default quantum, and margins to match.
 constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
@@ -128,6 +129,9 @@ void SpeakerOutput::Close() {
 
 int SpeakerOutput::Rest() {
   if (device_ == 0 || held_) return -1;
+  // While it sounds, the lock is left alone: the stream's thread, on a real-time priority, would
+  // wait for it behind this ordinary one, and a busy machine can keep that from it for a period.
+  if (!resting_) return RestRetryMs;
   SDL_LockAudioDevice(device_);
   stream_->Absorb(Speaker());  // a tone stamped but not yet rendered keeps the device going
   if (!stream_->Resting()) {
@@ -200,5 +204,6 @@ void SpeakerOutput::Render(void* self, Uint8* stream, int length) {
   const std::span<int16_t> samples(reinterpret_cast<int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(int16_t));
   output.stream_->Fill(Speaker(), output.clock_.RealUs(), samples);
+  output.resting_ = output.stream_->Resting();
   if (output.muted_) std::fill(samples.begin(), samples.end(), int16_t{0});
 }

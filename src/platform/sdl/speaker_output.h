@@ -57,6 +57,7 @@ class SpeakerOutput {
   std::atomic<bool> muted_ = false;
   std::atomic<Priority> priority_ = Priority::None;
   std::atomic<bool> refused_ = false;  // the stream's thread asked for a priority and had none
+  std::atomic<bool> resting_ = false;  // the stream said so after its last render
   std::atomic<unsigned> renders_ = 0;
   unsigned last_renders_ = 0;
   std::chrono::steady_clock::time_point last_render_at_;

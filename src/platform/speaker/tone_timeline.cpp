@@ -30,8 +30,9 @@ std::vector<ToneChange> ToneTimeline::History() const {
   return history_;
 }
 
+// No lock: the game asks at every stamp of its clock, spinning towards a deadline too, and the
+// audio thread, on a real-time priority, would wait behind it for the lock.
 uint16_t ToneTimeline::Current() const {
-  std::lock_guard lock(mutex_);
   return current_;
 }
 

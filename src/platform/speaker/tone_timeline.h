@@ -3,6 +3,7 @@
 // frequency already sounding is no change.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,6 @@ class ToneTimeline {
   mutable std::mutex mutex_;
   std::vector<ToneChange> pending_;
   std::vector<ToneChange> history_;
-  uint16_t current_ = 0;
+  std::atomic<uint16_t> current_ = 0;
   bool keep_history_ = true;
 };
