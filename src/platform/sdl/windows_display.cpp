@@ -12,7 +12,11 @@ bool BareXServer(SDL_Window* /*window*/) {
 
 void RequestFrameExtents(SDL_Window* /*window*/) {}
 
-bool ReachesWayland(std::string_view /*drivers*/, bool /*x_display*/) {
+bool XServerAnswers() {
+  return false;
+}
+
+bool ReachesWayland(std::string_view /*drivers*/, bool (* /*x_answers*/)()) {
   return false;
 }
 
