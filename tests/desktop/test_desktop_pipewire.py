@@ -39,7 +39,7 @@ def without_realtime_priority():
 
 
 def priority_to_be_had():
-    return os.geteuid() == 0 or resource.getrlimit(resource.RLIMIT_RTPRIO)[1] > 0
+    return os.geteuid() == 0 or resource.getrlimit(resource.RLIMIT_RTPRIO)[0] > 0
 
 
 def stream_on_realtime_priority(pid):
