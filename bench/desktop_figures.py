@@ -243,8 +243,8 @@ def delay_overshoot(x):
 
 
 # What the game itself adds between a change's stamp and its samples' turn at the device, from
-# src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms) with a real-time
-# priority for its stream's thread and without.
+# src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms), with the short
+# cut of a real-time stream through the pipewire driver and without.
 GAME_LATENCY = {True: (512, 6), False: (1024, 25)}
 # The pull button shows pressed this long before the no-coin warning starts
 # (src/game/command_loop.cpp).
@@ -360,7 +360,7 @@ def sound_delay(x, sender):
     for driver, pulse in DRIVERS:
         for priority in (True, False) if priority_to_be_had() else (False,):
             delays, monitor, period, realtime = sound_delays(x, sender, driver, pulse, priority)
-            samples, margin = GAME_LATENCY[realtime]
+            samples, margin = GAME_LATENCY[realtime and driver == "pipewire"]
             configured = samples / sound_server.RATE * 1000 + margin
             through = "through pipewire-pulse" if pulse else "straight to PipeWire"
             goal = (f" (goal at most 35 ms: {verdict(delays[len(delays) // 2] <= 35)})"

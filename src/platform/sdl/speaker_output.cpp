@@ -30,13 +30,15 @@ constexpr int PreferredRate = 48000;
 // real time instead of running ahead of it.
 constexpr StreamCut SelfPaced = {480, 25000, nullptr};
 // A thread on a real-time priority keeps the turn of a short period on a busy machine: 512
-// samples set the server's graph going at 10.7 ms (at 5.3 ms one period in a few was still missed
+// samples set PipeWire's graph going at 10.7 ms (at 5.3 ms one period in a few was still missed
 // on two busy cores of a shared virtual machine), and the margin covers how early in its period
-// the server may ask (the stream re-anchors when it asks more than 5 ms early). pipewire-pulse
-// keeps some 17 ms queued however little is asked below 20 ms.
-constexpr StreamCut RealtimeServer = {512, 6000, "20"};
+// the server may ask (the stream re-anchors when it asks more than 5 ms early).
+constexpr StreamCut RealtimePipeWire = {512, 6000, nullptr};
 // One on an ordinary priority misses such a period under load, and the server then plays a period
 // of silence into a tone: a period as long as PipeWire's default quantum, and margins to match.
+// A PulseAudio server keeps to it whatever the priority: pipewire-pulse moves a client's data into
+// its graph on an ordinary thread, and with 20 ms queued that thread, on a busy machine, left its
+// own stream short by a period now and then.
 constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
 
 bool SelfPacedDriver(std::string_view driver) {
@@ -79,9 +81,11 @@ void SpeakerOutput::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
     } else {
-      if (!SelfPacedDriver(SDL_GetCurrentAudioDriver())) {
+      const std::string_view driver = SDL_GetCurrentAudioDriver();
+      if (!SelfPacedDriver(driver)) {
         priority_ = RealtimePriorityToBeHad() ? Priority::Wanted : Priority::None;
-        cut = priority_ == Priority::Wanted ? &RealtimeServer : &OrdinaryServer;
+        const bool short_cut = priority_ == Priority::Wanted && driver == "pipewire";
+        cut = short_cut ? &RealtimePipeWire : &OrdinaryServer;
       }
       device_ = OpenDevice(*cut, obtained);
       if (device_ == 0) error = SDL_GetError();
@@ -91,7 +95,7 @@ void SpeakerOutput::Open() {
     std::fprintf(stderr, "corvane: no sound: %s\n", error.c_str());
     return;
   }
-  if (cut == &OrdinaryServer) SayNoPriority();
+  if (cut == &OrdinaryServer && priority_ == Priority::None) SayNoPriority();
   const int64_t buffer_us = int64_t{obtained.samples} * 1000000 / obtained.freq;
   stream_.emplace(obtained.freq, buffer_us + cut->margin_us);
   last_render_at_ = std::chrono::steady_clock::now();
