@@ -47,6 +47,42 @@ std::string NoPictureReason(SDL_Window* window) {
   return std::string("the window takes no picture (") + SDL_GetError() + ")";
 }
 
+// SDL counts the bytes of the window's surface in an int, so a window stretched far past the
+// screens (30000 x 30000, by a tool or a confused window manager) wraps that count inside SDL's
+// renderer, which reads the new size before the game hears of it. The window is kept within
+// the reach of every screen together, and 16384 a side at most.
+constexpr int LargestSide = 16384;
+
+SDL_Point WindowLimit() {
+  SDL_Rect reach{0, 0, ScreenWidth, ScreenHeight};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&reach, &bounds, &reach);
+  }
+  return {std::min(reach.w, LargestSide), std::min(reach.h, LargestSide)};
+}
+
+// Watches the window's size ahead of the renderer (it is added first) and takes a size past the
+// limit back to it before anything draws at it; a screen come or gone moves the limit.
+int KeepWithinLimit(void* userdata, SDL_Event* event) {
+  auto* window = static_cast<SDL_Window*>(userdata);
+  if (event->type == SDL_DISPLAYEVENT && event->display.event != SDL_DISPLAYEVENT_ORIENTATION) {
+    const SDL_Point limit = WindowLimit();
+    SDL_SetWindowMaximumSize(window, limit.x, limit.y);
+    return 1;
+  }
+  if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SIZE_CHANGED ||
+      event->window.windowID != SDL_GetWindowID(window)) {
+    return 1;
+  }
+  const SDL_Point limit = WindowLimit();
+  if (event->window.data1 > limit.x || event->window.data2 > limit.y) {
+    SDL_SetWindowSize(window, std::min(event->window.data1, limit.x),
+                      std::min(event->window.data2, limit.y));
+  }
+  return 1;
+}
+
 int64_t RefreshInterval(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -66,7 +102,12 @@ bool GameWindow::Open(std::string& why) {
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              ScreenWidth, ScreenHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) {
+    const SDL_Point limit = WindowLimit();
+    SDL_SetWindowMaximumSize(window_, limit.x, limit.y);
+    SDL_AddEventWatch(KeepWithinLimit, window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
@@ -127,7 +168,10 @@ SDL_Rect GameWindow::Fit(const WindowFrame& frame) {
 void GameWindow::Destroy() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) {
+    SDL_DelEventWatch(KeepWithinLimit, window_);
+    SDL_DestroyWindow(window_);
+  }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
