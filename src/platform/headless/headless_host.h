@@ -1,6 +1,7 @@
-// The test host: the game in virtual time. Delay moves the clock at once; a poll that finds
-// nothing jumps it to the next scripted event; when the script is used up and the game waits for
-// input, the run ends with ScriptExhausted. It records every delay and tone, and screen snapshots.
+// The test host: the game in virtual time, on a PlaybackClock. Delay moves the clock at once; a
+// poll that finds nothing jumps it to the next scripted event; when the script is used up and the
+// game waits for input, the run ends with ScriptExhausted. It records every delay and screen
+// snapshots; it sounds nothing, and the speaker's history keeps every tone.
 #pragma once
 
 #include <cstdint>
