@@ -9,6 +9,7 @@
 
 #include "game/command_loop.h"
 #include "platform/host/host.h"
+#include "platform/host/program_name.h"
 #include "platform/platform.h"
 #include "platform/playback/script_reader.h"
 #include "platform/random.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int RecordingCutCode = 3;
 
 void Say(const std::string& what) {
-  std::cerr << "corvane: " << what << "\n";
+  TellUser(what);
 }
 
 // The recording to show or the file to record into, had before the host starts: a pipe waited
@@ -58,7 +59,7 @@ int Record(const SdlHost& host, RecordingFile& recording) {
 WindowSettings StartingSettings(const std::filesystem::path& file, const CommandLine& line) {
   std::string complaint;
   WindowSettings settings = LoadSettings(file, complaint);
-  if (!complaint.empty()) std::cerr << "corvane: " << complaint << "\n";
+  if (!complaint.empty()) TellUser(complaint);
   if (line.fullscreen) settings.fullscreen = *line.fullscreen;
   if (line.scale) settings.scale = *line.scale;
   if (line.mute) settings.mute = true;
@@ -85,7 +86,7 @@ int Run(const CommandLine& line) {
   }
   std::string why;
   if (host.WindowOpened() && !file.empty() && !SaveSettings(file, host.LeftSettings(), why)) {
-    std::cerr << "corvane: the window's settings are not kept: " << why << "\n";
+    TellUser("the window's settings are not kept: " + why);
   }
   return code;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/message_line.h"
+#include "platform/host/program_name.h"
 #include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"
@@ -30,7 +31,7 @@ void DrawReels() {
 
 void DrawMachine() {
   SetColor(15);
-  OutTextXY(15, 15, "Corvane Version 3");
+  OutTextXY(15, 15, ProgramTitle);
   SetFillPattern(SolidFill, 7);
   Bar(200, 130, 400, 330);
   DrawBevel(199, 130, 202, 200, Raised);

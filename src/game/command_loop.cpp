@@ -11,6 +11,7 @@
 #include "game/spin.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
+#include "platform/host/program_name.h"
 #include "platform/screen/graphics.h"
 #include "purse/purse.h"
 #include "purse/tones.h"
@@ -26,7 +27,7 @@ constexpr uint16_t ButtonPause = 80;  // a button shows pressed this long before
 
 void BuildMainScreen() {
   StartGraphics();
-  TitleBox("Corvane Version 3");
+  TitleBox(ProgramTitle);
   ClearDevice();
   DrawWindowFrame();
   DrawStarfield();

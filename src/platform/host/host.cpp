@@ -1,7 +1,8 @@
 #include "platform/host/host.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/host/program_name.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ void SetHost(Host* host) { current_host = host; }
 
 Host& CurrentHost() {
   if (current_host == nullptr) {
-    std::fputs("corvane: no host installed\n", stderr);
+    TellUser("no host installed");
     std::abort();
   }
   return *current_host;

@@ -1,7 +1,5 @@
 #include "platform/sdl/failure_report.h"
 
-#include <cstdio>
+#include "platform/host/program_name.h"
 
-void ReportFailure(std::string_view message) {
-  std::fprintf(stderr, "corvane: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+void ReportFailure(std::string_view message) { TellUser(message); }

@@ -6,14 +6,13 @@
 #include <span>
 #include <string>
 
+#include "platform/host/program_name.h"
 #include "platform/host_contract.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/pointer_arrow.h"
 #include "platform/sdl/x11_display.h"
 
 namespace {
-
-constexpr char WindowTitle[] = "Corvane Version 3";
 
 // A window manager that draws no frame never says so: the wait for its frame ends after this.
 constexpr Uint64 FrameWaitMs = 500;
@@ -99,7 +98,7 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(std::string& why) {
-  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(ProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              ScreenWidth, ScreenHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) {
@@ -249,7 +248,12 @@ void GameWindow::Present(int64_t now_us) {
   const MouseDriver& mouse = Mouse();
   void* locked = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
+  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+    // Nothing went up; the next try is a refresh away, so that an idle game does not wake for it
+    // every millisecond.
+    shown_.at_us = now_us;
+    return;
+  }
   const int stride = pitch / static_cast<int>(sizeof(uint32_t));
   const std::span<uint32_t> texels(static_cast<uint32_t*>(locked),
                                    static_cast<std::size_t>(stride) * ScreenHeight);

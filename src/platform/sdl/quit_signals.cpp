@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string_view>
 
+#include "platform/host/program_name.h"
+
 namespace {
 
 constexpr auto EndWithin = std::chrono::milliseconds(500);
@@ -62,8 +64,11 @@ void QuitSignals::Watch() {
 void QuitSignals::EndInGoodTime() {
   std::unique_lock lock(mutex_);
   if (stopped_.wait_for(lock, EndWithin, [this] { return stopping_.load(); })) return;
-  constexpr std::string_view line = "corvane: the display does not answer; ending without it\n";
+  // Only write(2) here: the main thread may hold the standard error's lock.
+  constexpr std::string_view line = "the display does not answer; ending without it\n";
   if (report_ >= 0) {
+    [[maybe_unused]] const ssize_t prefix =
+        write(report_, MessagePrefix.data(), MessagePrefix.size());
     [[maybe_unused]] const ssize_t written = write(report_, line.data(), line.size());
   }
   // Nothing is freed: the main thread stands inside the display library, the audio thread may

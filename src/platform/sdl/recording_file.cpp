@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/program_name.h"
+
 namespace {
 
 std::string Reason(int error) {
@@ -18,7 +20,7 @@ std::string Reason(int error) {
 int OpenExisting(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd >= 0 || errno != ENXIO) return fd;
-  std::fprintf(stderr, "corvane: waiting for a program to read the pipe %s\n", path.c_str());
+  TellUser("waiting for a program to read the pipe " + path);
   return open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
 }
 
@@ -57,8 +59,8 @@ bool RecordingFile::Open(const std::string& path, std::string& error) {
 }
 
 void RecordingFile::Failed(int error, int64_t whole_bytes) {
-  std::fprintf(stderr, "corvane: cannot write the recording %s: %s; it stops here, the game goes on\n",
-               path_.c_str(), Reason(error).c_str());
+  TellUser("cannot write the recording " + path_ + ": " + Reason(error) +
+           "; it stops here, the game goes on");
   struct stat status {};
   if (fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode)) {
     [[maybe_unused]] const int cut = ftruncate(fileno(file_), whole_bytes);

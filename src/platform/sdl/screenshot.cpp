@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/host/program_name.h"
 #include "platform/png/png_image.h"
 #include "platform/png/whole_file.h"
 #include "platform/sdl/pictures_folder.h"
@@ -41,6 +42,6 @@ std::optional<fs::path> SaveScreenshot(const Framebuffer& pixels, const fs::path
 void SaveScreenshotNow() {
   std::string error;
   if (!SaveScreenshot(ScreenPixels(), PlayersPicturesFolder(), LocalTimeNow(), error)) {
-    std::fprintf(stderr, "corvane: cannot save the screen: %s\n", error.c_str());
+    TellUser("cannot save the screen: " + error);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/host/program_name.h"
 #include "platform/host_contract.h"
 #include "platform/input/input_event.h"
 #include "platform/sdl/failure_report.h"
@@ -232,8 +233,8 @@ bool SdlHost::OpenScreen(std::string& why) {
   window_opened_ = true;
   controllers_.Open();
   if (said_scale_ > window_.RoomForScale()) {
-    std::fprintf(stderr, "corvane: a scale of %d is too large for the screen; using %d\n",
-                 said_scale_, window_.RoomForScale());
+    TellUser("a scale of " + std::to_string(said_scale_) + " is too large for the screen; using " +
+             std::to_string(window_.RoomForScale()));
   }
   SDL_StartTextInput();
   speaker_.Open();

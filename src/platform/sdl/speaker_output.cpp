@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/host/program_name.h"
 #include "platform/platform.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/realtime_priority.h"
@@ -50,9 +51,9 @@ void SayNoPriority() {
   static bool said = false;
   if (said) return;
   said = true;
-  std::fprintf(stderr,
-               "corvane: sound may stutter under load: no real-time priority for its thread "
-               "(the desktop's RealtimeKit does not answer and RLIMIT_RTPRIO allows none)\n");
+  TellUser(
+      "sound may stutter under load: no real-time priority for its thread "
+      "(the desktop's RealtimeKit does not answer and RLIMIT_RTPRIO allows none)");
 }
 
 constexpr int RestRetryMs = 250;
@@ -92,7 +93,7 @@ void SpeakerOutput::Open() {
     }
   }
   if (device_ == 0) {
-    std::fprintf(stderr, "corvane: no sound: %s\n", error.c_str());
+    TellUser("no sound: " + error);
     return;
   }
   if (cut == &OrdinaryServer && priority_ == Priority::None) SayNoPriority();
@@ -162,7 +163,7 @@ void SpeakerOutput::Release() {
 
 void SpeakerOutput::Lost(SDL_AudioDeviceID device) {
   if (device == 0 || device != device_) return;
-  std::fprintf(stderr, "corvane: sound lost: the sound device went away; playing on silent\n");
+  TellUser("sound lost: the sound device went away; playing on silent");
   Close();
 }
 

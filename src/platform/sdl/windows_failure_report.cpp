@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/host/program_name.h"
 #include "platform/sdl/failure_report.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::wstring Wide(std::string_view text) {
 }  // namespace
 
 void ReportFailure(std::string_view message) {
-  std::fprintf(stderr, "corvane: %.*s\n", static_cast<int>(message.size()), message.data());
+  TellUser(message);
   std::fflush(stderr);
   MessageBoxW(nullptr, Wide(message).c_str(), L"Corvane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

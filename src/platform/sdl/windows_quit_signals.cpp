@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/host/program_name.h"
 #include "platform/sdl/quit_signals.h"
 
 // Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a
@@ -83,7 +84,7 @@ void QuitSignals::Take() {
 void QuitSignals::EndInGoodTime() {
   std::unique_lock lock(mutex_);
   if (stopped_.wait_for(lock, EndWithin, [this] { return stopping_.load(); })) return;
-  std::fputs("corvane: the display does not answer; ending without it\n", stderr);
+  TellUser("the display does not answer; ending without it");
   std::fflush(stderr);
   TerminateProcess(GetCurrentProcess(), 1);
 }

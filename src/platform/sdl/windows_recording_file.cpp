@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/program_name.h"
 #include "platform/sdl/recording_file.h"
 
 // As on Linux: a new file, or a device that takes a stream (NUL, a console, a named pipe). The
@@ -50,8 +51,8 @@ bool RecordingFile::Open(const std::string& path, std::string& error) {
 }
 
 void RecordingFile::Failed(int error, int64_t whole_bytes) {
-  std::fprintf(stderr, "corvane: cannot write the recording %s: %s; it stops here, the game goes on\n",
-               path_.c_str(), std::strerror(error));
+  TellUser("cannot write the recording " + path_ + ": " + std::strerror(error) +
+           "; it stops here, the game goes on");
   if (IsRegularFile(_fileno(file_))) _chsize_s(_fileno(file_), whole_bytes);
 }
 

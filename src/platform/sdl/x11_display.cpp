@@ -8,7 +8,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+
+#include "platform/host/program_name.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ int DisplayLost(Display* display) {
   }
   if (lost.exchange(true)) _exit(1);  // the exit itself met the lost display again
   if (lost_before_exit != nullptr) lost_before_exit(lost_context);
-  std::fprintf(stderr, "corvane: lost the display %s\n", DisplayString(display));
+  TellUser(std::string("lost the display ") + DisplayString(display));
   std::exit(1);
 }
 

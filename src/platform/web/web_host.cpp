@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/host/program_name.h"
 #include "platform/host_contract.h"
 #include "platform/input/input_event.h"
 #include "platform/screen/graphics.h"
@@ -93,7 +94,7 @@ bool WebHost::OpenScreen(std::string& why) {
 }
 
 void WebHost::ReportNoScreen(std::string_view why) {
-  ConsoleWrite("corvane: cannot draw the game: " + std::string(why) + "\n");
+  ConsoleWrite(std::string(MessagePrefix) + "cannot draw the game: " + std::string(why) + "\n");
 }
 
 void WebHost::CloseScreen() {
