@@ -10,6 +10,11 @@ bool BareXServer(SDL_Window* /*window*/) {
   return false;
 }
 
+// Not on X: the depth says nothing, and SDL's own reason stands.
+int ScreenDepth(SDL_Window* /*window*/) {
+  return 0;
+}
+
 void RequestFrameExtents(SDL_Window* /*window*/) {}
 
 bool XServerAnswers() {
