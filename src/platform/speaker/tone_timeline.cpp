@@ -1,6 +1,7 @@
 #include "platform/speaker/tone_timeline.h"
 
 #include <algorithm>
+#include <mutex>
 
 void ToneTimeline::Set(int64_t time_us, uint16_t hz) {
   std::lock_guard lock(mutex_);

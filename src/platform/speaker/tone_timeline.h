@@ -5,9 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
+
+#include "platform/speaker/inheriting_mutex.h"
 
 struct ToneChange {
   int64_t time_us;  // game clock
@@ -29,7 +30,7 @@ class ToneTimeline {
   void Clear();
 
  private:
-  mutable std::mutex mutex_;
+  mutable InheritingMutex mutex_;  // the audio thread takes changes under it
   std::vector<ToneChange> pending_;
   std::vector<ToneChange> history_;
   std::atomic<uint16_t> current_ = 0;
