@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class Pcg32 {
@@ -24,5 +25,9 @@ uint16_t Random(uint16_t n);
 void Randomize();
 // Tests: Random returns these values (each taken modulo its n) before it draws from the generator.
 void ScriptRandom(std::vector<uint16_t> values);
-// The generator unseeded, nothing scripted.
-void ResetRandom();
+
+// The draws' state, which the machine holds ("platform/machine.h").
+struct RandomNumbers {
+  Pcg32 generator;
+  std::deque<uint16_t> scripted;
+};

@@ -3,6 +3,7 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "state/game_state.h"
 #include "screens/wait_and_wipe.h"
 #include "toolkit/panels.h"
 

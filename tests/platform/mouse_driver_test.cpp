@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/platform.h"
 #include "support/headless_test.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "game/power_on.h"
-#include "platform/platform.h"
+#include "platform/host/host.h"
+#include "platform/machine.h"
 #include "platform/screen/graphics.h"
 
 namespace {

@@ -6,41 +6,14 @@
 #include <utility>
 
 #include "platform/host/host.h"
+#include "platform/machine.h"
 #include "platform/screen/default_font.h"
 #include "platform/screen/image_format.h"
 #include "platform/screen/stroked_font.h"
 
 namespace {
 
-struct DrawingState {
-  int color = 15;
-  int fill_color = 15;
-  FillPatternType fill_pattern = SolidFill;
-  int font = DefaultFont;
-};
-
-struct Registrations {
-  std::optional<DriverData> driver;
-  std::optional<StrokeFontData> small_font;
-  std::optional<StrokeFontData> gothic_font;
-};
-
-struct Kernel {
-  Framebuffer pixels{};
-  uint64_t generation = 0;
-  DrawingState drawing;
-  Registrations registered;
-  std::array<uint32_t, 16> palette{};
-  int16_t result = GraphOk;
-  bool open = false;
-  // What DetectGraph finds where the host can have a screen.
-  int16_t adapter_driver = VGA, adapter_mode = VGAHi;
-};
-
-// Constant-initialised, so that K() needs no guard and inlines into every pixel write.
-constinit Kernel kernel;
-
-Kernel& K() { return kernel; }
+GraphicsKernel& K() { return CurrentMachine().graphics; }
 
 int16_t Record(int16_t code) {
   K().result = code;
@@ -67,7 +40,7 @@ void FillScreen(uint8_t color) {
 
 // Where the fill pattern has a bit set the fill colour shows, elsewhere the background, 0.
 uint8_t FillColorAt(int x, int y) {
-  const DrawingState& d = K().drawing;
+  const GraphicsKernel::Drawing& d = K().drawing;
   const bool set = (d.fill_pattern[y & 7] >> (7 - (x & 7))) & 1;
   return set ? ColorIndex(d.fill_color) : 0;
 }
@@ -95,7 +68,7 @@ void DrawBitmapText(int x, int y, std::string_view text, uint8_t color) {
 
 // Where a registered stroked font is kept; nullptr for DefaultFont and unknown numbers.
 std::optional<StrokeFontData>* StrokedFontSlot(int font) {
-  Registrations& r = K().registered;
+  GraphicsKernel::Registrations& r = K().registered;
   if (font == SmallFont) return &r.small_font;
   if (font == GothicFont) return &r.gothic_font;
   return nullptr;
@@ -179,16 +152,10 @@ void Circle(int x, int y, int radius) {
 
 void PutPixel(int x, int y, int color) { Plot(x, y, ColorIndex(color)); }
 
-namespace {
-TextListener text_listener = nullptr;
-}  // namespace
-
-void ListenToText(TextListener listener) {
-  text_listener = listener;
-}
+void ListenToText(TextListener listener) { K().text_listener = listener; }
 
 void OutTextXY(int x, int y, std::string_view text) {
-  if (text_listener != nullptr) text_listener(x, y, text);
+  if (K().text_listener != nullptr) K().text_listener(x, y, text);
   if (const StrokeFontData* font = SelectedStrokedFont()) {
     DrawStrokedText(*font, x, y, text);
   } else {
@@ -197,7 +164,7 @@ void OutTextXY(int x, int y, std::string_view text) {
 }
 
 void SetTextStyle(int font, int direction, int size) {
-  DrawingState& d = K().drawing;
+  GraphicsKernel::Drawing& d = K().drawing;
   std::optional<StrokeFontData>* slot = StrokedFontSlot(font);
   if (font != DefaultFont && slot == nullptr) {
     Record(GraphBadFontNumber);
@@ -232,13 +199,9 @@ void DetectGraph(int16_t& driver, int16_t& mode) {
     mode = 0;
     return;
   }
-  driver = K().adapter_driver;
-  mode = K().adapter_mode;
-}
-
-void SetDetectedAdapter(int16_t driver, int16_t mode) {
-  K().adapter_driver = driver;
-  K().adapter_mode = mode;
+  const ScreenAdapter adapter = CurrentHost().Adapter();
+  driver = adapter.driver;
+  mode = adapter.mode;
 }
 
 int16_t RegisterBGIdriver(std::span<const uint8_t> image) {
@@ -260,7 +223,7 @@ int16_t RegisterBGIfont(std::span<const uint8_t> image) {
 // Every driver the kernel can use is registered from memory, so the driver search path is not
 // consulted.
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
-  Kernel& k = K();
+  GraphicsKernel& k = K();
   k.result = GraphOk;
   if (!k.registered.driver) {
     Record(GraphDriverNotFound);
@@ -273,7 +236,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   } else {
     k.open = true;
     k.palette = k.registered.driver->palette;
-    k.drawing = DrawingState{};
+    k.drawing = GraphicsKernel::Drawing{};
     FillScreen(0);
   }
 }
@@ -308,7 +271,7 @@ std::string GraphErrorMsg(int16_t code) {
 }
 
 void CloseGraph() {
-  Kernel& k = K();
+  GraphicsKernel& k = K();
   if (!k.open) {
     Record(GraphNotInitialised);
     return;
@@ -336,16 +299,5 @@ int TextWidth(std::string_view text) {
 
 const std::array<uint32_t, 16>& Palette() { return K().palette; }
 
-void ResetGraphics() {
-  Kernel& k = K();
-  FillScreen(0);  // the generation keeps counting: hosts only ever compare it
-  k.drawing = DrawingState{};
-  k.registered = Registrations{};
-  k.palette = {};
-  k.result = GraphOk;
-  k.open = false;
-  SetDetectedAdapter(VGA, VGAHi);
-  text_listener = nullptr;
-}
 
 uint64_t FrameGeneration() { return K().generation; }

@@ -1,6 +1,8 @@
-#include "platform/platform.h"
+#include "platform/host/host.h"
 
 #include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
 #include "platform/recording/recording.h"
 
 bool TakeInput(const InputEvent& event) {

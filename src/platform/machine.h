@@ -1,0 +1,49 @@
+// The PC as one value: the state of every part of it. Powering on is making a new one, so no part
+// can outlive a run, and a part added later is powered on with the rest.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/input/key_queue.h"
+#include "platform/input/mouse_driver.h"
+#include "platform/random.h"
+#include "platform/recording/recording.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/graphics_kernel.h"
+#include "platform/speaker/tone_timeline.h"
+
+// What the previous poll saw, to tell a poll loop that changes nothing.
+struct PollState {
+  uint64_t activity = 0;
+  uint64_t polled_activity = ~uint64_t{0};
+  uint64_t polled_generation = 0;
+  Framebuffer polled_pixels{};
+  bool polled_visible = false;
+  bool previous_poll_unchanged = false;
+  // Function 3 was called since the keyboard's last poll: the game is watching the mouse.
+  bool mouse_read = false;
+};
+
+struct Machine {
+  GraphicsKernel graphics;
+  KeyQueue keys;
+  MouseDriver mouse{ScreenWidth, ScreenHeight};
+  ToneTimeline speaker;
+  RandomNumbers random;
+  Recorder recorder;
+  PollState poll;
+};
+
+namespace machine_detail {
+extern Machine* current;
+}  // namespace machine_detail
+
+// The machine the game runs on; every free function of the platform (Bar, Delay, Sound, the mouse
+// interrupt ...) works on it. Inline: the kernel reaches it for every pixel.
+inline Machine& CurrentMachine() { return *machine_detail::current; }
+inline KeyQueue& Keys() { return CurrentMachine().keys; }
+
+// A new machine in place of the old, on the same host: empty queues, pointer hidden, silence,
+// generator unseeded, nothing registered and the screen closed and black, no recording. Its frame
+// generation goes on from the old one's, as hosts compare it with the frame they showed.
+void PowerOnMachine();
