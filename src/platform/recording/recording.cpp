@@ -72,8 +72,10 @@ std::string FormatScriptTime(int64_t us) {
 }
 
 void RecordTo(std::FILE* file, RecordingFailure failed) {
-  // A run's clock starts at 0.
-  State() = Recorder{.file = file, .failed = std::move(failed)};
+  Recorder fresh;  // a run's clock starts at 0
+  fresh.file = file;
+  fresh.failed = std::move(failed);
+  State() = std::move(fresh);
   Write(RecordingHeader() + "\n");
 }
 
