@@ -1,6 +1,6 @@
 #include "game/power_on.h"
 
-#include "platform/machine.h"
+#include "platform/platform.h"
 #include "state/game_state.h"
 
 void PowerOn() {

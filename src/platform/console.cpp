@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 

@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 
 #include <cstdlib>
 #include <optional>

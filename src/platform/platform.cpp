@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 #include "platform/recording/recording.h"
 #include "platform/screen/graphics.h"
 

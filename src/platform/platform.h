@@ -1,5 +1,5 @@
 // The PC's services below the console: the poll, the clock's reading and the mouse interrupt. The
-// PC's parts are one value, the machine ("platform/machine.h").
+// PC's parts are one value, the machine ("platform/host/machine.h").
 #pragma once
 
 #include <cstdint>
@@ -23,3 +23,8 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 void PollInput();
 // Something the game can see or hear changed (other than a pixel, which the framebuffer counts).
 void NoteActivity();
+
+// A new machine in place of the old, on the same host: empty queues, pointer hidden, silence,
+// generator unseeded, nothing registered and the screen closed and black, no recording. Its frame
+// generation goes on from the old one's, as hosts compare it with the frame they showed.
+void PowerOnMachine();

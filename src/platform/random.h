@@ -27,7 +27,7 @@ void Randomize();
 // replay script's "random" lines (--play, corvane-replay), or a test's fixed draws.
 void ScriptRandom(std::vector<uint16_t> values);
 
-// The draws' state, which the machine holds ("platform/machine.h").
+// The draws' state, which the machine holds ("platform/host/machine.h").
 struct RandomNumbers {
   Pcg32 generator;
   std::deque<uint16_t> scripted;

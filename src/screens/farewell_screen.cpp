@@ -3,8 +3,8 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
-#include "state/game_state.h"
 #include "screens/wait_and_wipe.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 void FarewellScreen() {

@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 #include "platform/screen/graphics.h"
 #include "purse/purse.h"
 #include "state/game_state.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/platform.h"
 #include "support/headless_test.h"
 #include "toolkit/builtin_images.h"
 

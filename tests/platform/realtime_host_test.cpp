@@ -13,7 +13,7 @@
 #include "game/power_on.h"
 #include "platform/console.h"
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 #include "platform/screen/graphics.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/pad_buttons.h"
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
+#include "platform/input/pad_buttons.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/sdl_host.h"

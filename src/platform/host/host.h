@@ -26,7 +26,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/shown_picture.h"
 #include "platform/input/input_event.h"
 #include "platform/input/mouse_driver.h"
 #include "platform/screen/graphics.h"
@@ -85,3 +84,18 @@ bool TakeInput(const InputEvent& event);
 MouseDriver& Mouse();
 // The speaker's tone timeline: a host takes its changes to sound them.
 ToneTimeline& Speaker();
+
+// What a screen shows: the frame as of one generation and the pointer where it was drawn, and when
+// that picture went up. Both hosts' screens keep one to know when a new picture is wanted.
+struct ShownPicture {
+  uint64_t generation = 0;
+  bool pointer = false;
+  int x = 0, y = 0;
+  int64_t at_us = 0;
+
+  // The frame or the pointer has changed since. A screen whose pointer may not show yet (the page's
+  // pointer has not come over it) passes `pointer_allowed` false.
+  bool Outdated(bool pointer_allowed = true) const;
+  // The pointer as it is now went up at `now_us`.
+  void TakePointer(int64_t now_us, bool pointer_allowed = true);
+};

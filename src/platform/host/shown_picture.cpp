@@ -1,6 +1,5 @@
-#include "platform/host/shown_picture.h"
-
 #include "platform/host/host.h"
+
 #include "platform/screen/graphics.h"
 
 bool ShownPicture::Outdated(bool pointer_allowed) const {

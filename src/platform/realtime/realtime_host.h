@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/realtime/game_clock.h"
 #include "platform/host/host.h"
 #include "platform/playback/input_timeline.h"
 #include "platform/playback/playback_clock.h"
+#include "platform/realtime/game_clock.h"
 
 class RealtimeHost : public Host {
  public:

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 
 namespace {
 

@@ -46,7 +46,7 @@ void RecordTaken(int64_t now_us);           // the inputs since the last stamp r
 void RecordSeed(int64_t now_us, uint32_t seed);
 void RecordClockJump(int64_t at_us, int64_t to_us);
 
-// The recorder's state, which the machine holds ("platform/machine.h").
+// The recorder's state, which the machine holds ("platform/host/machine.h").
 struct Recorder {
   std::FILE* file = nullptr;
   RecordingFailure failed;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 #include "platform/screen/default_font.h"
 #include "platform/screen/image_format.h"
 #include "platform/screen/stroked_font.h"

@@ -1,5 +1,5 @@
-// The graphics kernel's state, which the machine holds ("platform/machine.h"): the framebuffer and
-// what the drawing calls hand to each other. Only the kernel's own calls touch it.
+// The graphics kernel's state, which the machine holds ("platform/host/machine.h"): the
+// framebuffer and what the drawing calls hand to each other. Only the kernel's own calls touch it.
 #pragma once
 
 #include <array>

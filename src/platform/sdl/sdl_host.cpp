@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "platform/console.h"
-#include "platform/program_name.h"
 #include "platform/host/host.h"
 #include "platform/input/input_event.h"
+#include "platform/program_name.h"
 #include "platform/sdl/failure_report.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/nap.h"

@@ -1,5 +1,6 @@
-// The PC as one value: the state of every part of it. Powering on is making a new one, so no part
-// can outlive a run, and a part added later is powered on with the rest.
+// The PC as one value: the state of every part of it. Powering on is making a new one
+// (PowerOnMachine, "platform/platform.h"), so no part can outlive a run, and a part added later is
+// powered on with the rest. Hosts and tests see it; the game only calls the platform's functions.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +43,3 @@ extern Machine* current;
 // interrupt ...) works on it. Inline: the kernel reaches it for every pixel.
 inline Machine& CurrentMachine() { return *machine_detail::current; }
 inline KeyQueue& Keys() { return CurrentMachine().keys; }
-
-// A new machine in place of the old, on the same host: empty queues, pointer hidden, silence,
-// generator unseeded, nothing registered and the screen closed and black, no recording. Its frame
-// generation goes on from the old one's, as hosts compare it with the frame they showed.
-void PowerOnMachine();
