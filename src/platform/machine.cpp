@@ -27,7 +27,7 @@ void PowerOnMachine() {
   KeepTonesFor(current_host);
 }
 
-MouseDriver& Mouse() { return machine->mouse; }
+const MouseDriver& Mouse() { return machine->mouse; }
 ToneTimeline& Speaker() { return machine->speaker; }
 
 void SetHost(Host* host) {

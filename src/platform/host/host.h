@@ -80,8 +80,9 @@ Host& CurrentHost();
 // got anything: a key that gives no code, or finds the key buffer full, is lost.
 bool TakeInput(const InputEvent& event);
 
-// The mouse driver: a host reads where the pointer is and whether it shows.
-MouseDriver& Mouse();
+// The mouse driver: a host reads where the pointer is and whether it shows (and moves it through
+// TakeInput alone).
+const MouseDriver& Mouse();
 // The speaker's tone timeline: a host takes its changes to sound them.
 ToneTimeline& Speaker();
 
