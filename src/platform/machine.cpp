@@ -6,29 +6,41 @@
 #include "platform/host/host.h"
 #include "platform/program_name.h"
 
+constinit Machine* machine_detail::current = nullptr;
+
 namespace {
 
-std::optional<Machine> machine{std::in_place};
 Host* current_host = nullptr;
+
+// The machine's one place: a power-on makes the new machine where the old one was, so that what
+// holds a part of it (a host's clock holds the speaker) holds the new part.
+std::optional<Machine>& Slot() {
+  static std::optional<Machine> slot;
+  return slot;
+}
 
 // The tone history is kept for a host that reads it, and for no host at all.
 void KeepTonesFor(const Host* host) {
-  machine->speaker.KeepHistory(host == nullptr || host->KeepsToneHistory());
+  CurrentMachine().speaker.KeepHistory(host == nullptr || host->KeepsToneHistory());
 }
 
 }  // namespace
 
-Machine* machine_detail::current = &*machine;
+Machine& machine_detail::FirstMachine() {
+  current = &Slot().emplace();
+  KeepTonesFor(current_host);
+  return *current;
+}
 
 void PowerOnMachine() {
-  const uint64_t generation = machine->graphics.generation;
-  machine.emplace();
-  machine->graphics.generation = generation + 1;
+  const uint64_t generation = CurrentMachine().graphics.generation;
+  machine_detail::current = &Slot().emplace();
+  machine_detail::current->graphics.generation = generation + 1;
   KeepTonesFor(current_host);
 }
 
-const MouseDriver& Mouse() { return machine->mouse; }
-ToneTimeline& Speaker() { return machine->speaker; }
+const MouseDriver& Mouse() { return CurrentMachine().mouse; }
+ToneTimeline& Speaker() { return CurrentMachine().speaker; }
 
 void SetHost(Host* host) {
   current_host = host;

@@ -37,9 +37,14 @@ struct Machine {
 
 namespace machine_detail {
 extern Machine* current;
+// The first machine, made at its first use (a static initialiser may draw before main).
+Machine& FirstMachine();
 }  // namespace machine_detail
 
 // The machine the game runs on; every free function of the platform (Bar, Delay, Sound, the mouse
 // interrupt ...) works on it. Inline: the kernel reaches it for every pixel.
-inline Machine& CurrentMachine() { return *machine_detail::current; }
+inline Machine& CurrentMachine() {
+  Machine* machine = machine_detail::current;
+  return machine != nullptr ? *machine : machine_detail::FirstMachine();
+}
 inline KeyQueue& Keys() { return CurrentMachine().keys; }
