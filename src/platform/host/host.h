@@ -20,11 +20,9 @@
 // - The end of the run: RunGame() returns its exit code (ProgramExit unwinds to it).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/input/input_event.h"
 #include "platform/input/mouse_driver.h"
