@@ -9,9 +9,8 @@
 
 #include "game/command_loop.h"
 #include "platform/host/host.h"
-#include "platform/host/program_name.h"
-#include "platform/platform.h"
 #include "platform/playback/script_reader.h"
+#include "platform/program_name.h"
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/command_line.h"

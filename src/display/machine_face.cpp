@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/message_line.h"
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"

@@ -11,7 +11,7 @@
 #include "game/spin.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "purse/purse.h"
 #include "purse/tones.h"

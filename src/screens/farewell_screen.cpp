@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
 #include "screens/wait_and_wipe.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 void FarewellScreen() {

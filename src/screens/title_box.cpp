@@ -5,6 +5,7 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 namespace {

@@ -54,4 +54,26 @@ TEST_F(PowerOnTest, LeavesNothingOfTheRunBefore) {
   std::fclose(recording);
 }
 
+// A host that sounds its tones and reads none back.
+class SoundingHost : public HeadlessHost {
+ public:
+  bool KeepsToneHistory() const override { return false; }
+};
+
+TEST_F(PowerOnTest, TheToneHistoryIsKeptForTheHostOfEachRun) {
+  SoundingHost sounding;
+  SetHost(&sounding);
+  for (int run = 0; run < 2; ++run) {
+    Sound(440);
+    EXPECT_TRUE(Speaker().History().empty()) << "run " << run;
+    PowerOn();
+  }
+  SetHost(&host);
+  Sound(440);
+  EXPECT_EQ(Speaker().History().size(), 1u);
+  PowerOn();
+  Sound(220);
+  EXPECT_EQ(Speaker().History().size(), 1u) << "the run before left nothing";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/headless_test.h"
 #include "toolkit/builtin_images.h"
 
@@ -151,7 +152,7 @@ TEST_F(Graphics, ATextListenerHearsEveryTextWithItsPlaceUntilItStops) {
 }
 
 TEST_F(Graphics, StartsInItsStartUpStateAndKeepsTheStateRoutinesLeave) {
-  ResetGraphics();
+  PowerOnMachine();
   OpenScreen();
   EXPECT_EQ(GetColor(), 15);
   EXPECT_EQ(GetFillColor(), 15);
@@ -186,7 +187,7 @@ TEST_F(Graphics, FrameGenerationMovesOnlyWhenAPixelChanges) {
 }
 
 TEST_F(Graphics, SelectingAFontThatIsNotThereRecordsAnErrorAndFallsBackToDefaultFont) {
-  ResetGraphics();
+  PowerOnMachine();
   ASSERT_EQ(RegisterBGIfont(SmallFontImage), SmallFont);  // the gothic font stays unregistered
   struct Case {
     int font, direction, size;
@@ -227,7 +228,7 @@ TEST_F(OpeningTheScreen, InitGraphFailsWithoutADriverOrForAnotherDriverModeOrScr
   for (const Case& c : cases) {
     HeadlessHost fresh;
     SetHost(&fresh);
-    ResetGraphics();
+    PowerOnMachine();
     if (c.host_fails) fresh.FailOpen("no display");
     if (c.register_driver) {
       ASSERT_EQ(RegisterBGIdriver(DriverImage), VGA);
@@ -266,7 +267,7 @@ TEST_F(OpeningTheScreen, DetectGraphFindsTheAdapterWhereTheHostCanHaveAScreen) {
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, VGA);
   EXPECT_EQ(mode, VGAHi);
-  SetDetectedAdapter(EGA64, 1);
+  host.DetectAs(EGA64, 1);
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, EGA64);
   EXPECT_EQ(mode, 1);

@@ -10,7 +10,7 @@
 
 #include "game/command_loop.h"
 #include "platform/headless/headless_host.h"
-#include "platform/platform.h"
+#include "platform/host/host.h"
 #include "platform/playback/script_reader.h"
 #include "platform/png/png_image.h"
 #include "platform/png/whole_file.h"

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/host/program_name.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/pointer_arrow.h"
 #include "platform/sdl/x11_display.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 namespace {
 

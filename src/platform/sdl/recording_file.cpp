@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 namespace {
 

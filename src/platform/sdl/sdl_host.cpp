@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "platform/console.h"
-#include "platform/host/program_name.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/input/input_event.h"
+#include "platform/program_name.h"
 #include "platform/sdl/failure_report.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/nap.h"
@@ -56,7 +56,6 @@ SdlHost::SdlHost() : RealtimeHost(&SteadyUs, GameClock::DesktopNaps), speaker_(c
   // stack takes. The environment's SDL_RENDER_DRIVER still wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Speaker().KeepHistory(false);  // a long run would pile up every tone
   OnDisplayLost([](void* host) { static_cast<SdlHost*>(host)->speaker_.StopForExit(); }, this);
 }
 

@@ -37,11 +37,9 @@ class SdlHost : public RealtimeHost {
   bool WindowOpened() const { return window_opened_; }
   WindowSettings LeftSettings() const;
 
- protected:
+ private:
   // Sleeps in SDL until the desktop's next event.
   void WaitForEvent(int timeout_ms) override;
-
- private:
   bool TakeEvents() override;
   void Nap(int64_t us) override;
   PictureTiming Picture() const override { return window_.Timing(); }

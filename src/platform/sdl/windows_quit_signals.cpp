@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/sdl/quit_signals.h"
 
 // Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a

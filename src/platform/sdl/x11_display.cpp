@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 namespace {
 

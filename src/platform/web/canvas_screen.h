@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/game_clock.h"
+#include "platform/host/host.h"
+#include "platform/realtime/game_clock.h"
 #include "platform/screen/graphics.h"
-#include "platform/shown_picture.h"
 
 class CanvasScreen {
  public:

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "platform/host/program_name.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/input/input_event.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "platform/web/web_glue.h"
 #include "platform/web_keys/web_key_map.h"

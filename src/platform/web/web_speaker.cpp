@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/speaker/square_wave.h"
 #include "platform/web/web_glue.h"
 
@@ -29,7 +29,6 @@ WebSpeaker::WebSpeaker(double origin_ms)
 void WebSpeaker::Open() {
   if (open_) return;
   corvane_speaker_open(RampMs, Level);
-  Speaker().KeepHistory(false);  // a long run would pile up every tone
   open_ = true;
 }
 
