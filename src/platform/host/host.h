@@ -17,7 +17,8 @@
 //   FirstPendingUs, to know when the next one is due) and sounded at their stamp plus a fixed
 //   latency. The speaker keeps them all too only for a host whose KeepsToneHistory says so.
 // - The texts as they are drawn (ListenToText), for a screen reader, if it has one.
-// - The end of the run: RunGame() returns its exit code (ProgramExit unwinds to it).
+// And the end of the run, which its main sees: RunGame() ("game/command_loop.h") returns its exit
+// code, as a ProgramExit ("platform/console.h") unwinds to it.
 #pragma once
 
 #include <cstdint>
