@@ -57,6 +57,8 @@ int Record(const SdlHost& host, RecordingFile& recording) {
 
 // The remembered settings, with what the command line says over them.
 WindowSettings StartingSettings(const std::filesystem::path& file, const CommandLine& line) {
+  if (file.empty()) TellUser("no settings folder is known (HOME is not set); the window's "
+                             "settings are not kept");
   std::string complaint;
   WindowSettings settings = LoadSettings(file, complaint);
   if (!complaint.empty()) TellUser(complaint);
