@@ -3,6 +3,7 @@
 // recording in the window.
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
@@ -57,8 +58,7 @@ int Record(const SdlHost& host, RecordingFile& recording) {
 
 // The remembered settings, with what the command line says over them.
 WindowSettings StartingSettings(const std::filesystem::path& file, const CommandLine& line) {
-  if (file.empty()) TellUser("no settings folder is known (HOME is not set); the window's "
-                             "settings are not kept");
+  if (file.empty()) TellUser("no settings folder is known; the window's settings are not kept");
   std::string complaint;
   WindowSettings settings = LoadSettings(file, complaint);
   if (!complaint.empty()) TellUser(complaint);
@@ -112,5 +112,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
       break;
   }
-  return Run(line);
+  try {
+    return Run(line);
+  } catch (const std::bad_alloc&) {
+    ReportFailure("memory ran out");
+    return 1;
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/host/program_name.h"
 #include "platform/host_contract.h"
@@ -36,14 +37,21 @@ WindowFrame AwaitFrame(SDL_Window* window) {
 }
 
 // Why the window takes no picture, in the game's words: an X screen of too few colours (8 bits
-// a pixel, for which SDL has no renderer), or SDL's reason.
+// a pixel, for which SDL has no renderer), memory run out, or SDL's reason.
 std::string NoPictureReason(SDL_Window* window) {
   const int depth = ScreenDepth(window);
   if (depth > 0 && depth < 15) {
     return "the screen shows " + std::to_string(depth) +
            " bits a pixel, too few for the game's colours (15 or more are needed)";
   }
-  return std::string("the window takes no picture (") + SDL_GetError() + ")";
+  const std::string reason = SDL_GetError();
+  // SDL's renderer says only that none of its drivers would do; the window's own surface, which
+  // its software driver draws on, says when that was for want of memory.
+  if (SDL_GetWindowSurface(window) == nullptr &&
+      std::string_view(SDL_GetError()) == "Out of memory") {
+    return "memory ran out";
+  }
+  return "the window takes no picture (" + reason + ")";
 }
 
 // SDL counts the bytes of the window's surface in an int, so a window stretched far past the

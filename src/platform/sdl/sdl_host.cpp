@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,10 @@ void SdlHost::Nap(int64_t us) {
 }
 
 void SdlHost::WaitForEvent(int timeout_ms) {
+  if (!quit_signals_.Watched()) {
+    const int most = QuitSignals::WithoutWatcherMs;
+    timeout_ms = timeout_ms < 0 ? most : std::min(timeout_ms, most);
+  }
   SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
