@@ -75,6 +75,7 @@ int Run(const CommandLine& line) {
   const std::filesystem::path file = SettingsFile(ConfigFolder());
   SdlHost host;
   host.StartWith(StartingSettings(file, line), line.scale.has_value());
+  host.KeepSettingsIn(file);
   SetHost(&host);
   int code = 0;
   if (!line.record.empty()) {
@@ -86,10 +87,7 @@ int Run(const CommandLine& line) {
   } else {
     code = RunGame();
   }
-  std::string why;
-  if (host.WindowOpened() && !file.empty() && !SaveSettings(file, host.LeftSettings(), why)) {
-    TellUser("the window's settings are not kept: " + why);
-  }
+  host.KeepSettings();
   return code;
 }
 

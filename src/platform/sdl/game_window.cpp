@@ -169,6 +169,7 @@ SDL_Rect GameWindow::Fit(const WindowFrame& frame) {
   const SDL_Rect fitted = FitWindow(area, frame, ScreenWidth, ScreenHeight, prefer_scale_);
   SDL_SetWindowSize(window_, fitted.w, fitted.h);
   SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+  fitted_scale_ = fitted.w / ScreenWidth;
   return fitted;
 }
 
@@ -203,6 +204,11 @@ int GameWindow::WindowedScale() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+}
+
+int GameWindow::KeptScale() const {
+  const int scale = WindowedScale();
+  return prefer_scale_ > 0 || scale != fitted_scale_ ? scale : 0;
 }
 
 void GameWindow::ToggleFullscreen() {
