@@ -1,7 +1,9 @@
 // The program: the game on the desktop host, in the window as the player last left it. With
 // --record FILE it writes the run down as it is played; with --play FILE it shows such a
 // recording in the window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <span>
@@ -29,6 +31,17 @@ constexpr int RecordingCutCode = 3;
 
 void Say(const std::string& what) {
   TellUser(what);
+}
+
+// The help or the version on the standard output; one that takes nothing (a full disk, a closed
+// pipe) fails the program.
+int Print(const std::string& text) {
+  errno = 0;
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  ReportFailure(std::string("cannot write to the standard output: ") +
+                (errno != 0 ? std::strerror(errno) : "the write failed"));
+  return 1;
 }
 
 // The recording to show or the file to record into, had before the host starts: a pipe waited
@@ -99,11 +112,9 @@ int main(int argc, char** argv) {
       ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   switch (line.action) {
     case CommandLine::Action::Help:
-      std::cout << HelpText();
-      return 0;
+      return Print(HelpText());
     case CommandLine::Action::Version:
-      std::cout << VersionText();
-      return 0;
+      return Print(VersionText());
     case CommandLine::Action::Refuse:
       ReportFailure(line.error + "\n" + UsageLine);
       return 2;
