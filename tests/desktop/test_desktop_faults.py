@@ -141,7 +141,12 @@ def terminate(game):
     game.process.send_signal(signal.SIGTERM)
 
 
-ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", terminate)]
+def quit_signal(game):
+    game.process.send_signal(signal.SIGQUIT)
+
+
+ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", terminate),
+        ("SIGQUIT", quit_signal)]
 
 
 def time_to_exit(game, end, patience_s=10.0):
@@ -218,6 +223,52 @@ class DesktopFaults(unittest.TestCase):
                     self.assertLess(elapsed, END_WITHIN_S)
                     self.assertNothingLeft(game)
         print("\nfrom the end sent to the program gone:\n" + "\n".join(figures))
+
+    def test_a_fresh_x_server_starting_afresh_is_found_at_every_start(self):
+        # Each start against a new Xvfb without -noreset, the game and the server sharing one
+        # busy processor: the server restarts whenever its last client leaves, and a connection
+        # made meanwhile is refused. The game's own look at the display must not be that client.
+        cpu = max(os.sched_getaffinity(0))
+        busy = subprocess.Popen(["taskset", "-c", str(cpu), "sh", "-c", "while :; do :; done"])
+        self.addCleanup(busy.wait)
+        self.addCleanup(busy.kill)
+        failed = []
+        starts = 30
+        for start in range(starts):
+            xserver = desktop.XServer(resets=True, cpu=cpu)
+            try:
+                env = dict(xserver.env, SDL_AUDIODRIVER="dummy")
+                game = subprocess.Popen(["taskset", "-c", str(cpu), BINARY], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+                try:
+                    code = game.wait(timeout=1.5)  # a game that got its window runs on
+                    failed.append(f"start {start}: exit {code}, {game.stderr.read().strip()}")
+                except subprocess.TimeoutExpired:
+                    pass
+                finally:
+                    game.kill()
+                    game.wait()
+                    game.stderr.close()
+            finally:
+                xserver.close()
+        print(f"\n{len(failed)} of {starts} starts against a fresh X server without a window")
+        self.assertEqual(failed, [])
+
+    def test_a_second_signal_on_the_way_out_changes_nothing(self):
+        # A desktop that insists: the second comes while the first is being carried out (or after
+        # the game has gone, which is no test: the rounds give it every chance to come in time).
+        for after_s in (0.0, 0.01, 0.05):
+            with self.subTest(after_s=after_s), self.start() as game:
+                self.screens.main(game)
+                pid = game.process.pid
+                os.kill(pid, signal.SIGTERM)
+                time.sleep(after_s)
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                self.assertEqual(game.wait_exit(), 0)
 
     def test_without_an_audio_device_the_game_plays_on_silently(self):
         game = self.start(audio="nonexistent")
