@@ -4,6 +4,7 @@ screenshots of the window mapped back to the game's 16 colours, and the exit cod
 import io
 import os
 import select
+import socket
 import subprocess
 import sys
 import tempfile
@@ -67,6 +68,16 @@ class XServer:
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
         self.config.cleanup()
+        # A server killed outright (a test of the display lost) leaves its socket behind, which
+        # then takes no connection: such a one is removed.
+        path = f"/tmp/.X11-unix/X{self.display[1:]}"
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(path)
+            except ConnectionRefusedError:
+                os.remove(path)
+            except OSError:
+                pass
 
     def __enter__(self):
         return self

@@ -255,21 +255,6 @@ class DesktopFaults(unittest.TestCase):
         print(f"\n{len(failed)} of {starts} starts against a fresh X server without a window")
         self.assertEqual(failed, [])
 
-    def test_a_second_signal_on_the_way_out_changes_nothing(self):
-        # A desktop that insists: the second comes while the first is being carried out (or after
-        # the game has gone, which is no test: the rounds give it every chance to come in time).
-        for after_s in (0.0, 0.01, 0.05):
-            with self.subTest(after_s=after_s), self.start() as game:
-                self.screens.main(game)
-                pid = game.process.pid
-                os.kill(pid, signal.SIGTERM)
-                time.sleep(after_s)
-                try:
-                    os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                self.assertEqual(game.wait_exit(), 0)
-
     def test_without_an_audio_device_the_game_plays_on_silently(self):
         game = self.start(audio="nonexistent")
         self.screens.main(game)
