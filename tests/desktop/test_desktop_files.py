@@ -12,6 +12,7 @@ import tempfile
 import unittest
 
 import desktop
+from test_desktop_faults import stdout_full
 from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
@@ -32,12 +33,6 @@ def small_files():
 
 def stdout_closed():
     os.close(1)
-
-
-def stdout_full():
-    full = os.open("/dev/full", os.O_WRONLY)
-    os.dup2(full, 1)
-    os.close(full)
 
 
 def folder_state(top):

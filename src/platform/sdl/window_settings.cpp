@@ -88,7 +88,7 @@ fs::path ThroughLinks(const fs::path& file, std::error_code& error) {
   return target;
 }
 
-// Why `target`, the file behind `file`, is not to be replaced; empty when it may be.
+// Why the file behind `file`, as `status` finds it, is not to be replaced; empty when it may be.
 std::string Untouchable(const fs::path& file, const fs::file_status& status) {
   switch (status.type()) {
     case fs::file_type::not_found:
