@@ -4,6 +4,7 @@ and a key held down through a pull against the bounded key queue."""
 
 import ctypes
 import os
+import resource
 import signal
 import subprocess
 import time
@@ -254,6 +255,24 @@ class DesktopFaults(unittest.TestCase):
                 xserver.close()
         print(f"\n{len(failed)} of {starts} starts against a fresh X server without a window")
         self.assertEqual(failed, [])
+
+    def test_short_of_memory_the_game_says_so_or_plays_and_still_quits(self):
+        def limited(mb):
+            return lambda: resource.setrlimit(resource.RLIMIT_AS, (mb << 20, mb << 20))
+        # Too little to open the window: said in one line, whichever allocation failed.
+        done = subprocess.run([BINARY], env=dict(self.x.env, SDL_AUDIODRIVER="dummy"),
+                              preexec_fn=limited(32), stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertRegex(done.stderr,
+                         r"^corvane: (cannot open the game window: )?memory ran out\n$")
+        # Enough to play, little to spare: what a quit needs was had at the start.
+        for mb in (64, 256):
+            with self.subTest(mb=mb), self.start(descriptors=limited(mb)) as game:
+                self.screens.main(game)
+                elapsed, code = time_to_exit(game, terminate)
+                self.assertEqual(code, 0)
+                self.assertNotIn("terminate called", game.output()[1])
 
     def test_without_an_audio_device_the_game_plays_on_silently(self):
         game = self.start(audio="nonexistent")
