@@ -4,7 +4,8 @@
 #pragma once
 
 // Puts /dev/null on each standard descriptor that is closed, and has a write to a closed pipe or
-// past the limit of file sizes fail instead of ending the program. Call it before anything opens a file.
+// past the limit of file sizes fail instead of ending the program. Call it before anything opens
+// a file.
 void OpenStandardDescriptors();
 
 // Whether the standard descriptor `fd` (0, 1 or 2) was closed when the program started.

@@ -17,8 +17,8 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::size_t large
     return std::nullopt;
   }
   if (status.type() != fs::file_type::regular) {
-    complaint = file.string() +
-                (status.type() == fs::file_type::directory ? " is a folder" : " is not a regular file");
+    const bool folder = status.type() == fs::file_type::directory;
+    complaint = file.string() + (folder ? " is a folder" : " is not a regular file");
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
