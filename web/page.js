@@ -10,6 +10,8 @@ var corvanePage = (function() {
   var spoken = byId('spoken'), keys = byId('keys'), mute = byId('mute'), full = byId('full');
   var update = byId('update');
   var started = false, ended = false, played = false;
+  // How long a notice over the picture's foot stays in view.
+  var RECORDING_NOTICE_MS = 20000;
   var touch = window.matchMedia('(pointer: coarse)').matches;
 
   // The panel takes the black beside the picture when it holds the hint, or above it; else only
@@ -83,9 +85,19 @@ var corvanePage = (function() {
     status.hidden = !text;
   }
 
-  // Loading went wrong: what failed, and what the player can do.
+  // Loading went wrong, or the game stopped on a fault: what failed, and what the player can do.
+  var faulted = false;
   function failed(what) {
-    if (started) return;
+    if (faulted || ended) return;
+    if (started) {
+      faulted = ended = true;
+      status.classList.add('failed');
+      say('The game has stopped on a fault (' + what + ') and no longer answers. Play again starts ' +
+          'a new game.');
+      again.hidden = false;
+      again.focus();
+      return;
+    }
     var remedy = location.protocol === 'file:' ?
         'A page opened as a file cannot load its program: serve the folder (scripts/play-web) and ' +
             'open the address it prints.' :
@@ -241,6 +253,20 @@ var corvanePage = (function() {
     again.focus();
   });
   again.addEventListener('click', function() { location.reload(); });
+  // Any fault of the page's code once the game runs is told, never a picture frozen in silence.
+  window.addEventListener('error', function(e) {
+    if (started) failed(e.message || 'an error in the page');
+  });
+  window.addEventListener('unhandledrejection', function(e) {
+    if (started) failed(String(e.reason && e.reason.message || e.reason));
+  });
+
+  // The page keeps the recording up to a bound; past it the game plays on unrecorded.
+  window.addEventListener('corvane-recording-full', function(e) {
+    say('The recording is full (' + Math.round(e.detail / 1048576) + ' MB) and keeps nothing ' +
+        'from here on; the game plays on, and what it kept can be saved when the game ends.');
+    setTimeout(function() { if (!ended) say(''); }, RECORDING_NOTICE_MS);
+  });
 
   // The run's recording, to replay with corvane-replay or corvane --play.
   window.addEventListener('corvane-recording', function(e) {

@@ -39,8 +39,13 @@ void corvane_pads_listen(int on);
 void corvane_text_drawn(int x, int y, const char* text, std::size_t length);
 
 void corvane_console_write(const char* text, std::size_t length);
-// The run's recording, `length` bytes of text, for the page to offer as a file.
-void corvane_recording_ready(const char* text, std::size_t length);
+// The run's recording, kept by the page as it is written: a new one; `length` more bytes of it,
+// 0 when the page keeps no more (it is full); the recording stopped, its first `whole_bytes` kept;
+// and the recording whole, for the page to offer as a file.
+void corvane_recording_open();
+int corvane_recording_write(const char* data, std::size_t length);
+void corvane_recording_stopped(double whole_bytes);
+void corvane_recording_ready();
 // The run is over with `code`: the page says so and offers to start again.
 void corvane_game_ended(int code);
 }

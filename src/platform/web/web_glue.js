@@ -234,10 +234,46 @@ mergeInto(LibraryManager.library, {
     Corvane.notify('corvane-console', UTF8ToString(text, length));
   },
 
-  corvane_recording_ready__deps: ['$Corvane'],
-  corvane_recording_ready: function(text, length) {
-    var file = new Blob([HEAPU8.slice(text, text + length)], {type: 'text/plain'});
-    Corvane.notify('corvane-recording', URL.createObjectURL(file));
+  // The recording, in blocks of the page's own memory, never the game's: at most RecordingLimit
+  // bytes (at 60 pointer moves a second, over ten hours of moving the mouse).
+  $RecordingLimit: 64 * 1024 * 1024,
+  $RecordingBlock: 1024 * 1024,
+  corvane_recording_open__deps: ['$Corvane'],
+  corvane_recording_open: function() {
+    Corvane.recording = {blocks: [], bytes: 0};
+  },
+
+  corvane_recording_write__deps: ['$Corvane', '$RecordingLimit', '$RecordingBlock'],
+  corvane_recording_write: function(data, length) {
+    var r = Corvane.recording;
+    if (r.bytes + length > RecordingLimit) return 0;
+    var from = HEAPU8.subarray(data, data + length);
+    while (from.length) {
+      var at = r.bytes % RecordingBlock;
+      if (at === 0) r.blocks.push(new Uint8Array(RecordingBlock));
+      var part = from.subarray(0, RecordingBlock - at);
+      r.blocks[r.blocks.length - 1].set(part, at);
+      r.bytes += part.length;
+      from = from.subarray(part.length);
+    }
+    return 1;
+  },
+
+  corvane_recording_stopped__deps: ['$Corvane', '$RecordingLimit', '$RecordingBlock'],
+  corvane_recording_stopped: function(wholeBytes) {
+    var r = Corvane.recording;
+    r.bytes = wholeBytes;
+    r.blocks.length = Math.ceil(wholeBytes / RecordingBlock);
+    Corvane.notify('corvane-recording-full', RecordingLimit);
+  },
+
+  corvane_recording_ready__deps: ['$Corvane', '$RecordingBlock'],
+  corvane_recording_ready: function() {
+    var r = Corvane.recording;
+    var parts = r.blocks.map(function(block, i) {
+      return block.subarray(0, Math.min(RecordingBlock, r.bytes - i * RecordingBlock));
+    });
+    Corvane.notify('corvane-recording', URL.createObjectURL(new Blob(parts, {type: 'text/plain'})));
   },
 
   corvane_game_ended__deps: ['$Corvane'],
