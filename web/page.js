@@ -280,10 +280,29 @@ var corvanePage = (function() {
     };
   });
 
+  // A download that brings nothing for this long has stalled (a network that still moves, however
+  // slowly, brings some of the program every few seconds): the page says so and offers to try
+  // again, until more comes.
+  var STALL_MS = 20000;
+  var stallTimer = 0;
+  function watchForStall() {
+    clearTimeout(stallTimer);
+    stallTimer = setTimeout(function() {
+      if (started || status.classList.contains('failed')) return;
+      say('The game\'s download has stalled: nothing has come for ' + STALL_MS / 1000 +
+          ' seconds. Check the connection, then try again.');
+      again.textContent = 'Try again';
+      again.hidden = false;
+    }, STALL_MS);
+  }
+  watchForStall();
+
   // How much of the program has come, while it comes.
   var loaded = 0, slow = false;
   function loading(bytes, total) {
     if (started || status.classList.contains('failed')) return;
+    watchForStall();
+    again.hidden = true;
     loaded = bytes;
     var part = total ? ' ' + Math.min(99, Math.floor(100 * bytes / total)) + ' %' : '';
     say((slow ? 'Still loading the game…' : 'Loading the game…') + part);
@@ -294,6 +313,9 @@ var corvanePage = (function() {
   }, 8000);
   window.addEventListener('corvane-started', function() {
     started = true;
+    clearTimeout(stallTimer);
+    again.hidden = true;
+    again.textContent = 'Play again';
     say('');
     keepFiles();
   });

@@ -192,6 +192,29 @@ describe('the page', { timeout: 240000 }, () => {
     });
   }
 
+  // A file that never comes: after a time the page says so and offers to try again, which plays
+  // once the file comes.
+  for (const file of ['corvane.wasm', 'corvane.js', 'page.js']) {
+    it(`says when ${file} has stalled and tries again`, async () => {
+      const game = await WebGame.open(env.browser, 'about:blank', null, undefined);
+      try {
+        env.server.stalled = new RegExp(`/${file.replace('.', '\\.')}\\?`);
+        await game.page.goto(env.server.url, { waitUntil: 'commit' });  // its load never ends
+        const again = game.page.getByRole('button', { name: 'Try again' });
+        await again.waitFor({ state: 'visible', timeout: 40000 });
+        assert.match(await game.page.locator('#message').innerText(),
+                     /^The game's download has stalled: nothing has come for 20 seconds\. Check the connection, then try again\.$/);
+        env.server.stalled = null;
+        await again.click();
+        await game.waitForTitle({ timeout: 30000 });
+        assert.deepEqual(game.errors, []);
+      } finally {
+        env.server.stalled = null;
+        await game.page.context().close();
+      }
+    });
+  }
+
   it('says how much of the game has loaded while it comes slowly', async () => {
     const game = await WebGame.open(env.browser, 'about:blank', () => {
       window.loadingSaid = [];
