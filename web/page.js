@@ -211,6 +211,17 @@ var corvanePage = (function() {
         key: element.dataset.key, code: element.dataset.code, bubbles: true, cancelable: true}));
     });
   });
+  // Held in full screen, Esc is the browser's way out: its repeats never reach the game, nor those
+  // that come once full screen is left, until it is let go.
+  var escapeHeldInFull = false;
+  stage.addEventListener('keydown', function(e) {
+    if (e.key !== 'Escape') return;
+    if (!e.repeat) escapeHeldInFull = !!document.fullscreenElement;
+    if (e.repeat && (escapeHeldInFull || document.fullscreenElement)) e.stopPropagation();
+  }, true);
+  window.addEventListener('keyup', function(e) {
+    if (e.key === 'Escape') escapeHeldInFull = false;
+  }, true);
   // The page's own keys, kept from the game while it has the focus.
   stage.addEventListener('keydown', function(e) {
     if (e.ctrlKey || e.altKey || e.metaKey || e.repeat) return;

@@ -61,12 +61,12 @@ describe('the browser version over a long session', { timeout: 900000 }, () => {
         tops.push(await heapTop(game));
         if (!fullAfter && /The recording is full/.test(await status.innerText())) fullAfter = round;
         if (round * MOVES_PER_ROUND === MILLION) {
-          console.log(`# web long session: heap top ${mb(tops[0])} MB at the start, ${mb(tops[1])} MB ` +
+          console.log(`web long session: heap top ${mb(tops[0])} MB at the start, ${mb(tops[1])} MB ` +
                       `after ${MOVES_PER_ROUND} moves, ${mb(tops[round])} MB after ${MILLION} moves and ` +
                       `${round} bets (${((Date.now() - started) / 1000).toFixed(0)} s)`);
         }
       }
-      console.log(`# web long session: the recording full after ${fullAfter * MOVES_PER_ROUND} moves; ` +
+      console.log(`web long session: the recording full after ${fullAfter * MOVES_PER_ROUND} moves; ` +
                   `heap top ${mb(tops[round])} MB after ${round * MOVES_PER_ROUND} moves and ${round} bets`);
       assert.ok(fullAfter * MOVES_PER_ROUND > MILLION, `the recording full after ${fullAfter} rounds`);
       assert.ok(tops[round] - tops[1] < 65536, `the heap rose from ${tops[1]} to ${tops[round]}`);
