@@ -25,6 +25,7 @@ struct Handed {
   double at_s;
   double rest_after_ms = -1;
   bool silenced_before = false;  // the page was muted just before
+  double cancel_from_s = -1;
 };
 
 struct ScheduleCase {
@@ -70,10 +71,22 @@ std::vector<ScheduleCase> Cases() {
        {{0, 440, 0, 0, false, Edge::Start, Faded(1)},
         {100, 0, 100, 0.1, false, Edge::Stop, 0.1 + Faded(1), 1000 + Faded(1) * 1000},
         {200, 440, 250, 0.25, false, Edge::Start, 0.25 - 0.05 + 0.02 + 0.05}}},
-      {"a hidden page sounds every change 1.5 s behind its stamp, lateness aside",
+      {"a hidden page sounds every change 1.5 s behind its stamp, lateness aside; shown again in "
+       "a silence, it cancels what the hidden map still had ahead",
        {{0, 440, 0, 0, true, Edge::Start, 1.5},
         {100, 0, 1000, 1.0, true, Edge::Stop, 1.6, 1000 + 600},
-        {1050, 440, 1050, 1.05, false, Edge::Start, 1.05 + Faded(1)}}},
+        {1050, 440, 1050, 1.05, false, Edge::Start, 1.05 + Faded(1), -1, false,
+         1.05 + RampMs / 1000}}},
+      // Ticks of 100 ms each scheduled 1.5 s ahead while hidden, then the page shown again.
+      {"a page shown again mid-tone cancels the hidden map's changes after that tone, which keeps "
+       "its length; the new map starts after it",
+       {{0, 500, 0, 0, true, Edge::Start, 1.5},
+        {100, 0, 1000, 1.0, true, Edge::Stop, 1.6, 1600},
+        {200, 500, 1000, 1.0, true, Edge::Start, 1.7},
+        {300, 0, 1000, 1.0, true, Edge::Stop, 1.8, 1800},
+        {1720, 500, 1720, 1.72, false, Edge::Start, 1.8005 + RampMs / 2000, -1, false, 1.8005},
+        {1820, 0, 1820, 1.82, false, Edge::Stop, 1.9005 + RampMs / 2000,
+         1000 + (0.0805 + RampMs / 2000) * 1000}}},
       {"a page muted while a tone sounds starts the next tone from silence",
        {{0, 440, 0, 0, false, Edge::Start, Faded(1)},
         {50, 880, 50, 0.05, false, Edge::Start, 0.05 + Faded(1), -1, true}}},
@@ -95,6 +108,7 @@ TEST_P(Schedule, PutsEachChangeOnTheAudioClock) {
     EXPECT_EQ(step.edge, c.edge);
     EXPECT_NEAR(step.at_s, c.at_s, 1e-9);
     EXPECT_NEAR(step.rest_after_ms, c.rest_after_ms, 1e-6);
+    EXPECT_NEAR(step.cancel_from_s, c.cancel_from_s, 1e-9);
   }
 }
 

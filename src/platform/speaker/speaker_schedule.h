@@ -8,10 +8,14 @@
 // longer agree, where a change would sound too soon, and where the page was hidden or shown since.
 // Its latency is then what the page has lately needed to hand changes on, no less than the lead
 // and at most four leads; on a hidden page, whose timers fire about once a second, a fixed 1.5 s.
+// A page shown again leaves the hidden map's changes still ahead stale: they are cancelled from
+// the first silence after the tone that then sounds, which keeps its length, and the new map's
+// first change comes after it.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 class SpeakerSchedule {
  public:
@@ -24,6 +28,9 @@ class SpeakerSchedule {
     // After a Stop: in how many milliseconds the device may rest if nothing sounds meanwhile.
     // Negative after the others.
     double rest_after_ms;
+    // Every change scheduled from this audio time on, before this one, is stale: negative when
+    // none is.
+    double cancel_from_s = -1;
   };
   // The clocks as the change is handed on.
   struct Clocks {
@@ -48,6 +55,14 @@ class SpeakerSchedule {
 
  private:
   bool NeedsNewMap(double stamp_ms, double at_s, const Clocks& now) const;
+  // The first time from `from_s` on at which the changes scheduled so far leave the speaker
+  // silent, past the ease of the last one before it.
+  double SilentFrom(double from_s) const;
+
+  struct Scheduled {
+    double at_s;
+    uint16_t hz;
+  };
 
   double lead_s_, ramp_s_, rest_ms_;
   double longest_s_, drift_s_;
@@ -61,5 +76,7 @@ class SpeakerSchedule {
   double lateness_ms_;
   bool hidden_ = false;  // whether the map was set for a hidden page
   uint16_t hz_ = 0;
+  // The changes of the current map that may still lie ahead of the audio clock, oldest first.
+  std::vector<Scheduled> ahead_;
   double last_stamp_ms_ = -std::numeric_limits<double>::infinity();
 };

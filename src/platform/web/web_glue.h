@@ -27,9 +27,11 @@ void corvane_speaker_open(double ramp_ms, double level);
 // muted). `hidden`: the page is not shown; `silenced`: it was muted since the last call, which cut
 // off any tone.
 double corvane_speaker_clock(int* hidden, int* silenced);
-// Hands on one change, centred on audio time `at_s`: `edge` is a SpeakerSchedule::Edge. After
+// Hands on one change, centred on audio time `at_s`: `edge` is a SpeakerSchedule::Edge. Every
+// change scheduled from `cancel_from_s` on (when not negative) is dropped first. After
 // `rest_after_ms` (when not negative) with no change meanwhile, the device rests.
-void corvane_speaker_change(int edge, double at_s, int hz, double rest_after_ms);
+void corvane_speaker_change(int edge, double at_s, int hz, double rest_after_ms,
+                            double cancel_from_s);
 
 // Whether the page hands the game its controllers' presses, each through corvane_pad_pressed
 // (web_host.cpp) with the button's index in the standard gamepad layout.

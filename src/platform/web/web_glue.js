@@ -158,15 +158,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // One change, centred on audio time `at`: a tone of `hz` from silence (edge 0), the end of a
-  // tone (1), or a tone retuned to `hz` (2). After `restAfterMs` (when not negative) with no
-  // change meanwhile, the audio device rests: an idle page then costs nothing; the next tone
-  // wakes it.
+  // tone (1), or a tone retuned to `hz` (2), once every change scheduled from `cancelFrom` on
+  // (when not negative) is dropped. After `restAfterMs` (when not negative) with no change
+  // meanwhile, the audio device rests: an idle page then costs nothing; the next tone wakes it.
   corvane_speaker_change__deps: ['$Corvane'],
-  corvane_speaker_change: function(edge, at, hz, restAfterMs) {
+  corvane_speaker_change: function(edge, at, hz, restAfterMs, cancelFrom) {
     var s = Corvane.speaker;
     var context = s.context;
     var half = s.ramp / 2;
     var frequency = s.oscillator.frequency, gain = s.gain.gain;
+    if (cancelFrom >= 0) {
+      frequency.cancelScheduledValues(cancelFrom);
+      gain.cancelScheduledValues(cancelFrom);
+    }
     if (edge === 0) {
       frequency.setValueAtTime(hz, at - half);
       gain.setValueAtTime(0, at - half);

@@ -52,5 +52,6 @@ void WebSpeaker::Hand(double stamp_ms, uint16_t hz) {
   if (audio_s < 0) return;  // nothing can sound yet, or the page is muted
   const SpeakerSchedule::Step step =
       schedule_.Change(stamp_ms, hz, {emscripten_get_now(), audio_s, hidden != 0});
-  corvane_speaker_change(static_cast<int>(step.edge), step.at_s, hz, step.rest_after_ms);
+  corvane_speaker_change(static_cast<int>(step.edge), step.at_s, hz, step.rest_after_ms,
+                         step.cancel_from_s);
 }
