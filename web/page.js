@@ -15,11 +15,13 @@ var corvanePage = (function() {
   var touch = window.matchMedia('(pointer: coarse)').matches;
 
   // The panel takes the black beside the picture when it holds the hint, or above it; else only
-  // its buttons stay, in the corner. The bar's commands take the room below a picture as wide as
-  // a touch screen held upright, where that leaves the picture this share of its height at least.
+  // its buttons stay, in the corner. On a touch screen the bar's commands come as large buttons:
+  // below a picture as wide as the screen held upright, or beside it held sideways.
   var SIDE_WIDTH = 150;
   var TOP_HEIGHT = 90;
-  var PAD_SHARE = 0.5;
+  // Below the picture the commands take the room it leaves, from three rows of 56 px (with the
+  // gaps and padding) up to rows a thumb hits easily.
+  var PAD_LEAST_HEIGHT = 200, PAD_MOST_HEIGHT = 320;
 
   // Device pixels per screen pixel: as many as fit. From two up a scale that is not whole still
   // looks sharp with nearest-neighbour sampling; below that a whole scale is kept where it loses
@@ -33,20 +35,23 @@ var corvanePage = (function() {
 
   // The height left to the picture and the panel once the bar's commands have taken theirs.
   function placePad(width, height) {
-    var upright = touch && height > width;
-    pad.hidden = !upright;
+    var pictureHeight = width * canvas.height / canvas.width;
+    var beside = (width - height * canvas.width / canvas.height) / 2;
+    var upright = touch && height > width && height - pictureHeight >= PAD_LEAST_HEIGHT;
+    var sideways = touch && !upright && beside >= SIDE_WIDTH;
+    pad.hidden = !upright && !sideways;
+    pad.classList.toggle('side', sideways);
+    pad.style.width = sideways ? beside + 'px' : '';
+    pad.style.height = upright ? Math.min(height - pictureHeight, PAD_MOST_HEIGHT) + 'px' : '';
     var room = upright ? height - pad.offsetHeight : height;
-    if (upright && room * PAD_SHARE < width * canvas.height / canvas.width) {
-      pad.hidden = true;
-      room = height;
-    }
     stage.style.bottom = (height - room) + 'px';
     return room;
   }
 
   // On a touch screen, which cannot hover to find them, the buttons never lie over the picture:
-  // where they would, the picture leaves them a strip along the top.
-  var STRIP_HEIGHT = 44;
+  // where they would, the picture leaves them a strip along the top, as tall as a finger's
+  // button and the panel's padding.
+  var STRIP_HEIGHT = 52;
   function fit() {
     layOut(0);
     if (touch && panel.classList.contains('over')) layOut(STRIP_HEIGHT);
@@ -64,7 +69,7 @@ var corvanePage = (function() {
     canvas.classList.toggle('sharp', scale >= 2 || scale === Math.floor(scale));
     stage.style.top = strip + 'px';
     var side = (width - shownWidth) / 2, top = strip + (height - shownHeight) / 2;
-    panel.classList.remove('folded', 'open', 'over');
+    panel.classList.remove('folded', 'open', 'over', 'titled');
     panel.classList.toggle('strip', strip > 0);
     panel.classList.toggle('side', side >= SIDE_WIDTH);
     panel.style.width = (side >= SIDE_WIDTH ? side : width) + 'px';
@@ -74,9 +79,21 @@ var corvanePage = (function() {
       panel.classList.add('folded');
       panel.classList.remove('side');
       panel.style.width = panel.style.height = '';
+      // The page's heading stays in sight where it fits beside or above the picture with the
+      // buttons.
+      panel.classList.add('titled');
+      if (side >= SIDE_WIDTH) panel.style.width = side + 'px';
+      if (!fitsAbove(side, top)) {
+        panel.classList.remove('titled');
+        panel.style.width = '';
+      }
     }
+    panel.classList.toggle('over', !fitsAbove(side, top));
+  }
+
+  function fitsAbove(side, top) {
     var box = panel.getBoundingClientRect();
-    panel.classList.toggle('over', box.width > side + 0.5 && box.height > top + 0.5);
+    return box.width <= side + 0.5 || box.height <= top + 0.5;
   }
 
   // The line below the picture, shown while it has something to say.
@@ -340,7 +357,12 @@ var corvanePage = (function() {
       if (hadOne) update.hidden = false;
       hadOne = true;
     });
-    navigator.serviceWorker.register('service-worker.js').catch(function() {});
+    navigator.serviceWorker.register('service-worker.js').then(function(registration) {
+      // A tab left open looks for a new version whenever it is shown again.
+      document.addEventListener('visibilitychange', function() {
+        if (!document.hidden) registration.update().catch(function() {});
+      });
+    }, function() {});
   }
   button(update, function() { location.reload(); });
 

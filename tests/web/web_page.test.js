@@ -24,10 +24,11 @@ const LAYOUTS = [
   { name: 'a 1080p screen less the browser\'s bars', width: 1920, height: 969, ratio: 1, spans: 'height' },
   { name: 'a 720p window at a pixel ratio of 1.5', width: 1280, height: 720, ratio: 1.5, spans: 'height' },
   { name: 'a short window', width: 700, height: 500, ratio: 1, spans: 'whole' },
-  { name: 'a phone in landscape', width: 844, height: 390, ratio: 3, touch: true, spans: 'height' },
-  { name: 'a phone in portrait', width: 390, height: 844, ratio: 3, touch: true, spans: 'width', pad: true },
-  // The picture leaves the buttons a strip of 44 px: a touch screen has no hover to find them by.
-  { name: 'a touch tablet', width: 1024, height: 768, ratio: 2, touch: true, spans: 'height', strip: 44 },
+  { name: 'a phone in landscape', width: 844, height: 390, ratio: 3, touch: true, spans: 'height', pad: 'beside' },
+  { name: 'a phone in portrait', width: 390, height: 844, ratio: 3, touch: true, spans: 'width', pad: 'below' },
+  // The picture leaves the buttons a strip of 52 px: a touch screen has no hover to find them by.
+  { name: 'a touch tablet', width: 1024, height: 768, ratio: 2, touch: true, spans: 'height', strip: 52 },
+  { name: 'a touch tablet upright', width: 768, height: 1024, ratio: 2, touch: true, spans: 'width', pad: 'below' },
 ];
 
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -111,11 +112,20 @@ describe('the page', { timeout: 240000 }, () => {
         assert.equal(await pad.isVisible(), !!layout.pad, 'the bar\'s commands below the picture');
         if (layout.pad) {
           const box = await boxOf(pad);
-          assert.ok(!overlap(box, picture) && box.bottom <= view.bottom + 0.5, 'below the picture, in view');
-          for (const height of await pad.locator('button').evaluateAll((all) => all.map((b) => b.offsetHeight))) {
-            assert.ok(height >= 48, `a button ${height} px high, for a thumb`);
-          }
+          assert.ok(!overlap(box, picture) && box.bottom <= view.bottom + 0.5 && box.right <= view.right + 0.5,
+                    `${layout.pad} the picture, in view`);
+          assert.ok(layout.pad === 'below' ? box.top >= picture.bottom - 0.5 : box.left >= picture.right - 0.5,
+                    `${layout.pad} the picture`);
         }
+        // Every control a finger hits: 44 px each way at least.
+        if (layout.touch) {
+          const sizes = await game.page.locator('button:visible').evaluateAll((all) =>
+            all.map((b) => ({ name: b.textContent, width: b.offsetWidth, height: b.offsetHeight })));
+          assert.ok(sizes.length >= (layout.pad ? 10 : 2), `${sizes.length} buttons`);
+          for (const b of sizes) assert.ok(b.width >= 44 && b.height >= 44, `${JSON.stringify(b)} for a finger`);
+        }
+        // The page's heading is in sight wherever it fits beside or above the picture.
+        if (layout.pad || !folded) assert.ok(await game.page.locator('h1').isVisible(), 'the heading shows');
         assert.equal(await game.page.evaluate(() => window.layoutShifts), 0, 'the first paint is the final layout');
         assert.match(await game.page.locator('#hint').innerText(), layout.touch ? /tap/ : /click/);
         const press = async (x, y) => {
