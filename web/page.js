@@ -23,20 +23,23 @@ var corvanePage = (function() {
   // gaps and padding) up to rows a thumb hits easily.
   var PAD_LEAST_HEIGHT = 200, PAD_MOST_HEIGHT = 320;
 
-  // Device pixels per screen pixel: as many as fit. From two up a scale that is not whole still
-  // looks sharp with nearest-neighbour sampling; below that a whole scale is kept where it loses
-  // little, and the rest is smoothed.
+  // The game's screen, in its own pixels.
+  var SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
+
+  // Device pixels per screen pixel: a whole number where one fits losing little of the room, so
+  // that every screen pixel is a square of whole device pixels; else as many as fit, the picture
+  // then drawn at the next whole multiple, pixel for pixel, and only that shrunk smoothly to its
+  // size: edges stay crisp, and no stroke is wider than another.
   function scaleFor(width, height, ratio) {
-    var fits = Math.min(width * ratio / canvas.width, height * ratio / canvas.height);
+    var fits = Math.min(width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT);
     var whole = Math.floor(fits);
-    if (fits >= 2 || whole === 0 || whole < 0.9 * fits) return fits;
-    return whole;
+    return whole >= 1 && whole >= 0.9 * fits ? whole : fits;
   }
 
   // The height left to the picture and the panel once the bar's commands have taken theirs.
   function placePad(width, height) {
-    var pictureHeight = width * canvas.height / canvas.width;
-    var beside = (width - height * canvas.width / canvas.height) / 2;
+    var pictureHeight = width * SCREEN_HEIGHT / SCREEN_WIDTH;
+    var beside = (width - height * SCREEN_WIDTH / SCREEN_HEIGHT) / 2;
     var upright = touch && height > width && height - pictureHeight >= PAD_LEAST_HEIGHT;
     var sideways = touch && !upright && beside >= SIDE_WIDTH;
     pad.hidden = !upright && !sideways;
@@ -63,10 +66,12 @@ var corvanePage = (function() {
     var width = window.innerWidth, height = placePad(window.innerWidth, window.innerHeight) - strip;
     var ratio = window.devicePixelRatio || 1;
     var scale = scaleFor(width, height, ratio);
-    var shownWidth = canvas.width * scale / ratio, shownHeight = canvas.height * scale / ratio;
+    var shownWidth = SCREEN_WIDTH * scale / ratio, shownHeight = SCREEN_HEIGHT * scale / ratio;
     canvas.style.width = shownWidth + 'px';
     canvas.style.height = shownHeight + 'px';
-    canvas.classList.toggle('sharp', scale >= 2 || scale === Math.floor(scale));
+    canvas.classList.toggle('sharp', scale === Math.floor(scale));
+    canvas.dataset.multiple = String(Math.ceil(scale));
+    window.dispatchEvent(new CustomEvent('corvane-fit'));
     stage.style.top = strip + 'px';
     var side = (width - shownWidth) / 2, top = strip + (height - shownHeight) / 2;
     panel.classList.remove('folded', 'open', 'over', 'titled');
@@ -269,6 +274,14 @@ var corvanePage = (function() {
     byId('press').textContent = 'tap';
   }
   window.addEventListener('resize', fit);
+  // A window moved to a screen of another pixel ratio is fitted again, though its size is the same.
+  function watchRatio() {
+    window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', function() {
+      fit();
+      watchRatio();
+    }, {once: true});
+  }
+  watchRatio();
   fit();
   canvas.focus({preventScroll: true});
 

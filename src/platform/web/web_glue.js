@@ -7,12 +7,35 @@ mergeInto(LibraryManager.library, {
   $Corvane: {
     canvas: null,
     context: null,
+    // The picture at the game's own size, which the shown canvas copies at a whole multiple (the
+    // page's choice, canvas.dataset.multiple), pixel for pixel.
+    source: null,
+    multiple: 1,
     image: null,
     wakeUp: null,
     speaker: null,
 
     canvasElement: function() {
       return document.getElementById('screen');
+    },
+
+    // Copies a rectangle of the source onto the shown canvas at its multiple.
+    show: function(x, y, width, height) {
+      var k = Corvane.multiple;
+      Corvane.context.drawImage(Corvane.source.canvas, x, y, width, height, x * k, y * k, width * k,
+                                height * k);
+    },
+
+    // The shown canvas at the multiple the page asks for, drawn whole again.
+    refit: function() {
+      var canvas = Corvane.canvas, source = Corvane.source.canvas;
+      var k = Math.max(1, Math.round(Number(canvas.dataset['multiple']) || 1));
+      if (k === Corvane.multiple && canvas.width === source.width * k) return;
+      Corvane.multiple = k;
+      canvas.width = source.width * k;
+      canvas.height = source.height * k;
+      Corvane.context.imageSmoothingEnabled = false;
+      Corvane.show(0, 0, source.width, source.height);
     },
 
     // Tells the page (page.js) what happened, when it listens.
@@ -27,11 +50,17 @@ mergeInto(LibraryManager.library, {
   corvane_canvas_open: function(pixels, width, height) {
     var canvas = Corvane.canvasElement();
     var context = canvas && canvas.getContext('2d', {alpha: false});
-    if (!context) return 0;
-    canvas.width = width;
-    canvas.height = height;
+    var sourceCanvas = document.createElement('canvas');
+    var source = sourceCanvas.getContext('2d', {alpha: false});
+    if (!context || !source) return 0;
+    sourceCanvas.width = width;
+    sourceCanvas.height = height;
     Corvane.canvas = canvas;
     Corvane.context = context;
+    Corvane.source = source;
+    Corvane.multiple = 0;
+    Corvane.refit();
+    window.addEventListener('corvane-fit', Corvane.refit);
     Corvane.image =
         new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
     Corvane.notify('corvane-started', null);
@@ -41,12 +70,14 @@ mergeInto(LibraryManager.library, {
   // Copies the given rectangle of the host's pixels onto the canvas.
   corvane_canvas_put__deps: ['$Corvane'],
   corvane_canvas_put: function(x, y, width, height) {
-    Corvane.context.putImageData(Corvane.image, 0, 0, x, y, width, height);
+    Corvane.source.putImageData(Corvane.image, 0, 0, x, y, width, height);
+    Corvane.show(x, y, width, height);
   },
 
   corvane_canvas_close__deps: ['$Corvane'],
   corvane_canvas_close: function() {
     if (!Corvane.context) return;
+    window.removeEventListener('corvane-fit', Corvane.refit);
     Corvane.context.fillStyle = '#000';
     Corvane.context.fillRect(0, 0, Corvane.canvas.width, Corvane.canvas.height);
     Corvane.context = null;
