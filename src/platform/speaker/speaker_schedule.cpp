@@ -17,8 +17,7 @@ SpeakerSchedule::SpeakerSchedule(double lead_ms, double ramp_ms, double rest_ms)
       longest_s_(4 * lead_ms / 1000),
       // Beyond this the two clocks no longer agree on the map (the audio clock stood still).
       drift_s_(2 * lead_ms / 1000),
-      latency_s_(lead_ms / 1000),
-      lateness_ms_(lead_ms) {}
+      latency_s_(lead_ms / 1000) {}
 
 bool SpeakerSchedule::NeedsNewMap(double stamp_ms, double at_s, const Clocks& now) const {
   if (hz_ != 0) return false;  // a tone sounds: it keeps its length on the map it started on

@@ -70,10 +70,11 @@ class SpeakerSchedule {
   // sounds on that map.
   double anchor_page_ms_ = 0, anchor_audio_s_ = 0;
   double latency_s_;
-  // The latest the page has handed on a change after its stamp (ms), fading slowly. A page just
-  // started (its program still compiling, its first pictures going up) is as late as one lead
-  // before it has shown anything, so the first tones sound two leads behind.
-  double lateness_ms_;
+  // The latest the page has handed on a change after its stamp (ms), fading slowly: what it has
+  // measured, and nothing before it has measured anything, so the first tone sounds one lead
+  // behind its stamp (a late first hand-on is then itself measured, and lengthens the latency of
+  // the next map).
+  double lateness_ms_ = 0;
   bool hidden_ = false;  // whether the map was set for a hidden page
   uint16_t hz_ = 0;
   // The changes of the current map that may still lie ahead of the audio clock, oldest first.

@@ -11,9 +11,12 @@
 
 namespace {
 
-// Beyond the page's own timer slack (a few milliseconds, more while a frame is drawn), the margin
-// by which the game stamps a change before it must sound.
-constexpr double LeadMs = 20;
+// Beyond the lateness the page has shown in handing changes on (which the schedule measures), the
+// margin by which a change is scheduled ahead of the audio clock: the smallest that has never
+// moved a change in chromium with two cores kept busy (tests/web/web_sound.test.js, 144 changes
+// of 24 chirps a run). At 5 ms a step of a chirp has been moved; at 10 ms none, the tightest
+// margins left 0.6 to 4.5 ms; 15 ms only delays every tone.
+constexpr double LeadMs = 10;
 // Each change is eased over the desktop's crossfade, centred on its time, so edges do not click.
 constexpr double RampMs = SquareWave::RampSeconds * 1000;
 // After this long silent the audio device is let go until the next tone.
