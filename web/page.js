@@ -304,9 +304,10 @@ var corvanePage = (function() {
 
   // The page keeps the recording up to a bound; past it the game plays on unrecorded.
   window.addEventListener('corvane-recording-full', function(e) {
-    say('The recording is full (' + Math.round(e.detail / 1048576) + ' MB) and keeps nothing ' +
-        'from here on; the game plays on, and what it kept can be saved when the game ends.');
-    setTimeout(function() { if (!ended) say(''); }, RECORDING_NOTICE_MS);
+    var notice = 'The recording is full (' + Math.round(e.detail / 1048576) + ' MB) and keeps ' +
+        'nothing from here on; the game plays on, and what it kept can be saved when the game ends.';
+    say(notice);
+    setTimeout(function() { if (message.textContent === notice) say(''); }, RECORDING_NOTICE_MS);
   });
 
   // The run's recording, to replay with corvane-replay or corvane --play.
