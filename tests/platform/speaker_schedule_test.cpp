@@ -12,8 +12,8 @@ namespace {
 
 using Edge = SpeakerSchedule::Edge;
 
-// The browser's settings: a lead of 10 ms, edges eased over 0.5 ms, a rest after a second.
-constexpr double LeadMs = 10, RampMs = 0.5, RestMs = 1000;
+// The browser's settings: a lead of 15 ms, edges eased over 0.5 ms, a rest after a second.
+constexpr double LeadMs = 15, RampMs = 0.5, RestMs = 1000;
 constexpr double Lead = LeadMs / 1000;
 
 // One change handed on with the clocks as they then read, and where it should sound.

@@ -13,10 +13,11 @@ namespace {
 
 // Beyond the lateness the page has shown in handing changes on (which the schedule measures), the
 // margin by which a change is scheduled ahead of the audio clock: the smallest that has never
-// moved a change in chromium with two cores kept busy (tests/web/web_sound.test.js, 144 changes
-// of 24 chirps a run). At 5 ms a step of a chirp has been moved; at 10 ms none, the tightest
-// margins left 0.6 to 4.5 ms; 15 ms only delays every tone.
-constexpr double LeadMs = 10;
+// moved a change in chromium with two cores kept busy on a loaded machine
+// (tests/web/web_sound.test.js, 144 changes of 24 chirps a run). At 10 ms one change of a run
+// came within its ease of the audio clock (moved); at 15 ms the tightest margin left 4.6 to
+// 8.3 ms in five runs.
+constexpr double LeadMs = 15;
 // Each change is eased over the desktop's crossfade, centred on its time, so edges do not click.
 constexpr double RampMs = SquareWave::RampSeconds * 1000;
 // After this long silent the audio device is let go until the next tone.
