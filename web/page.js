@@ -88,15 +88,16 @@ var corvanePage = (function() {
       // buttons.
       panel.classList.add('titled');
       if (side >= SIDE_WIDTH) panel.style.width = side + 'px';
-      if (!fitsAbove(side, top)) {
+      if (!clearOfPicture(side, top)) {
         panel.classList.remove('titled');
         panel.style.width = '';
       }
     }
-    panel.classList.toggle('over', !fitsAbove(side, top));
+    panel.classList.toggle('over', !clearOfPicture(side, top));
   }
 
-  function fitsAbove(side, top) {
+  // Whether the panel lies wholly beside or above the picture.
+  function clearOfPicture(side, top) {
     var box = panel.getBoundingClientRect();
     return box.width <= side + 0.5 || box.height <= top + 0.5;
   }
@@ -108,11 +109,10 @@ var corvanePage = (function() {
   }
 
   // Loading went wrong, or the game stopped on a fault: what failed, and what the player can do.
-  var faulted = false;
   function failed(what) {
-    if (faulted || ended) return;
+    if (ended) return;
     if (started) {
-      faulted = ended = true;
+      ended = true;
       status.classList.add('failed');
       say('The game has stopped on a fault (' + what + ') and no longer answers. Play again starts ' +
           'a new game.');
