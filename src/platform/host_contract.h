@@ -21,7 +21,8 @@
 // - The tones: Speaker()'s changes, stamped with the game clock, taken with TakeUntil (or
 //   FirstPendingUs, to know when the next one is due) and sounded at their stamp plus a fixed
 //   latency. A host that runs for long calls Speaker().KeepHistory(false), or every tone is kept.
-// - The texts as they are drawn (ListenToText), for a screen reader, if it has one.
+// - What the game tells a player who cannot see the screen (ListenToTold, "platform/told.h"), for
+//   a screen reader or a voice, if it has one.
 // - The end of the run: RunGame() returns its exit code (ProgramExit unwinds to it).
 #pragma once
 

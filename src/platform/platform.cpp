@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ ToneTimeline& Speaker() { return State().speaker; }
 int64_t ReadClock(bool may_move) {
   const int64_t now = CurrentHost().Clock();
   NoteClockReading(now, may_move);
+  HandOnTold();
+  NoteToldClock(now);
   return now;
 }
 
@@ -65,6 +68,8 @@ void Poll() {
   s.polled_activity = s.activity;
   s.polled_generation = FrameGeneration();
   s.polled_visible = s.mouse.PointerVisible();
+  // What the screen says now is told before the game waits for the player.
+  HandOnTold();
   CurrentHost().Pump(idle);
   RecordTaken(ReadClock(idle));
 }
@@ -107,5 +112,6 @@ void ResetPlatform() {
   s.previous_poll_unchanged = false;
   s.mouse_read = false;
   ResetGraphics();
+  ResetTold();
   RecordTo(nullptr);
 }

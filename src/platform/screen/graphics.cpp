@@ -179,16 +179,7 @@ void Circle(int x, int y, int radius) {
 
 void PutPixel(int x, int y, int color) { Plot(x, y, ColorIndex(color)); }
 
-namespace {
-TextListener text_listener = nullptr;
-}  // namespace
-
-void ListenToText(TextListener listener) {
-  text_listener = listener;
-}
-
 void OutTextXY(int x, int y, std::string_view text) {
-  if (text_listener != nullptr) text_listener(x, y, text);
   if (const StrokeFontData* font = SelectedStrokedFont()) {
     DrawStrokedText(*font, x, y, text);
   } else {
@@ -345,7 +336,6 @@ void ResetGraphics() {
   k.result = GraphOk;
   k.open = false;
   SetDetectedAdapter(VGA, VGAHi);
-  text_listener = nullptr;
 }
 
 uint64_t FrameGeneration() { return K().generation; }
