@@ -29,12 +29,14 @@ TEST(ConfigFolder, IsAnAbsoluteXdgConfigHomeElseDotConfigInTheHomeFolder) {
 
 TEST(WindowSettings, ReadBackAsTheyWereWritten) {
   for (const WindowSettings& settings :
-       {WindowSettings{}, WindowSettings{true, 3, true}, WindowSettings{false, 1, true}}) {
+       {WindowSettings{}, WindowSettings{true, 3, true}, WindowSettings{false, 1, true, true}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
   // A file edited on Windows, and one that leaves some settings out.
   EXPECT_EQ(ParseSettings("# corvane window settings 1\r\nmute yes\r\n"),
             (WindowSettings{false, 0, true}));
+  EXPECT_EQ(ParseSettings("# corvane window settings 1\nspeak yes\n"),
+            (WindowSettings{false, 0, false, true}));
 }
 
 struct DamagedCase {

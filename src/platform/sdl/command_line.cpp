@@ -4,14 +4,15 @@
 #include <string_view>
 
 const char* const UsageLine =
-    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--record FILE | --play FILE]\n";
+    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--speak]\n"
+    "               [--record FILE | --play FILE]\n";
 
 namespace {
 
 // The scale the command line may ask for; no desktop has room for more.
 constexpr int LargestScale = 64;
 
-enum class Name { Help, Version, Fullscreen, Window, Scale, Mute, Record, Play };
+enum class Name { Help, Version, Fullscreen, Window, Scale, Mute, Speak, Record, Play };
 
 struct Option {
   std::string_view name;
@@ -25,19 +26,29 @@ constexpr Option Options[] = {
     {"window", Name::Window, false, "start in a window"},
     {"scale", Name::Scale, true, "the window at N times 640 x 480"},
     {"mute", Name::Mute, false, "start with the sound off"},
+    {"speak", Name::Speak, false, "say what the screen shows, through the system's voice"},
     {"record", Name::Record, true, "write the run to FILE as it is played"},
     {"play", Name::Play, true, "show the recording in FILE"},
     {"help", Name::Help, false, "print this help and exit"},
     {"version", Name::Version, false, "print the version and exit"},
 };
 
-// The option whose name is `name` or begins with it. No two names begin alike, so any beginning
-// names one option at most.
+// The option whose name is `name`, or the one option whose name begins with it.
 const Option* FindOption(std::string_view name, std::string& error) {
+  const Option* found = nullptr;
+  int matches = 0;
+  std::string candidates;
   for (const Option& option : Options) {
-    if (!name.empty() && option.name.starts_with(name)) return &option;
+    if (option.name == name) return &option;
+    if (name.empty() || !option.name.starts_with(name)) continue;
+    found = &option;
+    ++matches;
+    candidates += " '--" + std::string(option.name) + "'";
   }
-  error = "unrecognized option '--" + std::string(name) + "'";
+  if (matches == 1) return found;
+  error = matches == 0 ? "unrecognized option '--" + std::string(name) + "'"
+                       : "option '--" + std::string(name) + "' is ambiguous; possibilities:" +
+                             candidates;
   return nullptr;
 }
 
@@ -63,6 +74,9 @@ bool Apply(const Option& option, std::string_view value, CommandLine& line) {
       return true;
     case Name::Mute:
       line.mute = true;
+      return true;
+    case Name::Speak:
+      line.speak = true;
       return true;
     case Name::Scale:
       line.scale = ScaleOf(value);
@@ -133,8 +147,9 @@ std::string HelpText() {
     name.resize(20, ' ');
     text += name + std::string(option.help) + "\n";
   }
-  text += "\nThe window's mode, scale and sound are remembered from the last run;\n"
-          "the options above win over them.\n";
+  text += "\nThe window's mode, scale, sound and speech are remembered from the last run;\n"
+          "the options above win over them. Ctrl+M turns the sound off and on,\n"
+          "Ctrl+T the speech.\n";
   return text;
 }
 

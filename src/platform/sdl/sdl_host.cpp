@@ -15,6 +15,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/wayland_display.h"
 #include "platform/sdl/x11_display.h"
+#include "platform/told.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void SdlHost::WaitForEvent(int timeout_ms) {
 
 bool SdlHost::TakeEvents() {
   if (quit_signals_.Received()) TakeInput({InputEvent::Kind::Close});
+  if (const std::string why = voice_.TakeComplaint(); !why.empty()) TellUser(why);
   bool input = false;
   controllers_.Update();
   SDL_Event event;
@@ -146,7 +148,7 @@ bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-// PrintScreen, full screen and mute are the desktop's, and no keys for the game.
+// PrintScreen, full screen, mute and speech are the desktop's, and no keys for the game.
 bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
   const bool once = event.repeat == 0;
   if (event.keysym.sym == SDLK_PRINTSCREEN) {
@@ -155,6 +157,8 @@ bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
     if (once) window_.ToggleFullscreen();
   } else if (TogglesMute(event.keysym)) {
     if (once) speaker_.SetMuted(!speaker_.Muted());
+  } else if (TogglesSpeech(event.keysym)) {
+    if (once) voice_.SetOn(!voice_.On(), true);
   } else {
     return false;
   }
@@ -221,11 +225,12 @@ bool SdlHost::CanOpenScreen(std::string& why) {
 void SdlHost::StartWith(const WindowSettings& settings, bool say_scale) {
   window_.Prefer(settings.fullscreen, settings.scale);
   speaker_.SetMuted(settings.mute);
+  voice_.SetOn(settings.speak, false);
   said_scale_ = say_scale ? settings.scale : 0;
 }
 
 WindowSettings SdlHost::LeftSettings() const {
-  return {window_.Fullscreen(), window_.WindowedScale(), speaker_.Muted()};
+  return {window_.Fullscreen(), window_.WindowedScale(), speaker_.Muted(), voice_.On()};
 }
 
 bool SdlHost::OpenScreen(std::string& why) {
@@ -238,10 +243,12 @@ bool SdlHost::OpenScreen(std::string& why) {
   }
   SDL_StartTextInput();
   speaker_.Open();
+  ListenToTold([this](const Told& told) { voice_.Say(told); });
   return true;
 }
 
 void SdlHost::CloseScreen() {
+  ListenToTold(nullptr);
   controllers_.Close();
   speaker_.Close();
   window_.Close();

@@ -53,7 +53,8 @@ bool TakeSetting(std::string_view line, WindowSettings& settings) {
   if (!flag) return false;
   if (name == "fullscreen") settings.fullscreen = *flag;
   if (name == "mute") settings.mute = *flag;
-  return name == "fullscreen" || name == "mute";
+  if (name == "speak") settings.speak = *flag;
+  return name == "fullscreen" || name == "mute" || name == "speak";
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, std::string& complaint) {
@@ -102,6 +103,8 @@ std::string FormatSettings(const WindowSettings& settings) {
   text += settings.fullscreen ? "yes" : "no";
   text += "\nscale " + std::to_string(settings.scale) + "\nmute ";
   text += settings.mute ? "yes" : "no";
+  text += "\nspeak ";
+  text += settings.speak ? "yes" : "no";
   return text + "\n";
 }
 
