@@ -46,18 +46,18 @@ class RememberedWindow(unittest.TestCase):
         size, said = self.run_game("--scale", "5")
         self.assertEqual(size, (1280, 960))
         self.assertEqual(said, "corvane: a scale of 5 is too large for the screen; using 2\n")
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 2\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 2\nmute no\nspeak no\n")
 
     def test_full_screen_scale_and_mute_come_back_and_the_command_line_wins(self):
         size, said = self.run_game("--scale", "1", then=lambda game: game.key("F11", "ctrl+m"))
         self.assertEqual((size, said), ((1920, 1080), ""))
-        self.assertEqual(self.saved(), HEADER + "fullscreen yes\nscale 1\nmute yes\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen yes\nscale 1\nmute yes\nspeak no\n")
         size, _ = self.run_game()
         self.assertEqual(size, (1920, 1080))
         # Back to a window at the scale it had, the sound on again.
         size, _ = self.run_game("--window", then=lambda game: game.key("ctrl+m"))
         self.assertEqual(size, (640, 480))
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 1\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 1\nmute no\nspeak no\n")
 
     def test_a_damaged_file_is_said_once_and_replaced_by_the_defaults(self):
         os.makedirs(os.path.dirname(self.file))
@@ -66,7 +66,7 @@ class RememberedWindow(unittest.TestCase):
         size, said = self.run_game()
         self.assertEqual(size, (1280, 960))
         self.assertIn(f"corvane: {self.file} is damaged or not ours", said)
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 2\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 2\nmute no\nspeak no\n")
         self.assertEqual(self.run_game()[1], "")
 
 

@@ -1,6 +1,6 @@
 """The game by ear: with --speak the real program says what the screen shows through a private
 speech-dispatcher, whose output module writes down every text it is given. A whole game played by
-keys is told in order; Ctrl+T turns the speech on and off without the game seeing the key, and the
+keys is told in order, and its recording replays the same, told the same; Ctrl+T turns the speech on and off without the game seeing the key, and the
 choice is remembered; with no speech server the game says so once and plays on."""
 
 import os
@@ -9,10 +9,12 @@ import tempfile
 import unittest
 
 import desktop
+from desktop import replay_recording
 from speech_server import SpeechServer
 from test_desktop_play import title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
+REPLAY = os.environ["CORVANE_REPLAY"]
 PULL_TIMEOUT_S = 60.0  # a pull and its count-up take 10 s or so; room for a busy machine
 
 QUIT_DIALOG = "Unwise Choise. Are you sure you want to quit this program ? Quit. Cancel."
@@ -40,8 +42,11 @@ class Speech(unittest.TestCase):
                                    f"{self.speech.said()})", timeout)
         self.assertEqual(self.speech.said(), expected)
 
-    def test_a_whole_game_by_keys_is_told_in_order(self):
-        game = self.start("--speak")
+    def test_a_whole_game_by_keys_is_told_in_order_and_its_recording_replays_the_same(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        recording = os.path.join(folder.name, "run.txt")
+        game = self.start("--speak", "--record", recording)
         told = ["Corvane Version 3."]
         self.hear(told)
         for key, texts in [("a", ["Programmer : Dastremoyle. Language   : C++20."]),
@@ -70,6 +75,12 @@ class Speech(unittest.TestCase):
         self.assertEqual(game.wait_exit(), 0)
         self.assertEqual(self.speech.said(), told)
         self.assertEqual(game.output(), ("", ""))
+        # Speech takes no part in the game: the headless host, replaying the recording, tells the
+        # same (the same win), at the game clock's times.
+        _, _, said = replay_recording(REPLAY, recording, folder.name)
+        self.assertRegex(said, "the game ended with exit code 0")
+        with open(os.path.join(folder.name, "replay", "told.txt")) as f:
+            self.assertEqual([line.split(" ", 1)[1] for line in f.read().splitlines()], told)
 
     def test_ctrl_t_turns_the_speech_on_and_off_unseen_by_the_game_and_is_remembered(self):
         config = tempfile.TemporaryDirectory()

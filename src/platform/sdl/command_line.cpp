@@ -4,8 +4,8 @@
 #include <string_view>
 
 const char* const UsageLine =
-    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--speak]\n"
-    "               [--record FILE | --play FILE]\n";
+    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--speak] "
+    "[--record FILE | --play FILE]\n";
 
 namespace {
 

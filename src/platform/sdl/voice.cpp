@@ -18,13 +18,12 @@ void Voice::SetOn(bool on, bool announce) {
   {
     const std::lock_guard lock(mutex_);
     if (on == on_) return;
-    if (!on && announce) waiting_.push_back({"Speech off.", false});
     on_ = on;
+    if (announce) waiting_.push_back({on ? "Speech on." : "Speech off.", false});
     if (on) connect_ = true;
     if (on && !thread_.joinable()) thread_ = std::thread(&Voice::Run, this);
   }
   wake_.notify_one();
-  if (on && announce) Queue({"Speech on.", false});
 }
 
 bool Voice::On() const {
@@ -62,7 +61,10 @@ void Voice::Run() {
       if (!service) complaint_ = "speech is off: " + why;
       continue;
     }
-    if (waiting_.empty()) break;  // stopping, and everything said
+    if (waiting_.empty()) {
+      if (stopping_) break;  // everything said
+      continue;
+    }
     const Words words = std::move(waiting_.front());
     waiting_.pop_front();
     if (!service) continue;
