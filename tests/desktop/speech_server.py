@@ -20,9 +20,10 @@ AudioALSADevice "null"
 """
 
 # One text a line, whole: the module splits a text only at a delimiter followed by a space, and
-# the game's texts hold no "|".
+# the game's texts hold no "|". Each text takes `speaking` to say; one said to its end is followed
+# by a line "(end)" (the module stops the command of one cut off).
 MODULE_CONFIG = """\
-GenericExecuteSynth "echo '$DATA' >> {said}"
+GenericExecuteSynth "echo '$DATA' >> {said}{speaking}"
 GenericMaxChunkLength 100000
 GenericDelimiters "|"
 GenericLanguage "en" "en" "utf-8"
@@ -33,7 +34,7 @@ AddVoice "en" "MALE1" "en"
 class SpeechServer:
     """As a context, the server runs for the block. `env` is what a client needs to reach it."""
 
-    def __init__(self):
+    def __init__(self, speaking_s=0):
         self.folder = tempfile.mkdtemp(prefix="corvane-speech-")
         self.said_file = os.path.join(self.folder, "said.txt")
         config = os.path.join(self.folder, "config")
@@ -41,7 +42,8 @@ class SpeechServer:
         with open(os.path.join(config, "speechd.conf"), "w") as f:
             f.write(SERVER_CONFIG)
         with open(os.path.join(config, "modules", "recorder.conf"), "w") as f:
-            f.write(MODULE_CONFIG.format(said=self.said_file))
+            speaking = f"; sleep {speaking_s}; echo '(end)' >> {self.said_file}" if speaking_s else ""
+            f.write(MODULE_CONFIG.format(said=self.said_file, speaking=speaking))
         socket = os.path.join(self.folder, "speechd.sock")
         self.env = {"SPEECHD_ADDRESS": f"unix_socket:{socket}"}
         self.process = subprocess.Popen(

@@ -1,6 +1,7 @@
 """The game by ear: with --speak the real program says what the screen shows through a private
 speech-dispatcher, whose output module writes down every text it is given. A whole game played by
-keys is told in order, and its recording replays the same, told the same; Ctrl+T turns the speech on and off without the game seeing the key, and the
+keys is told in order, and its recording replays the same, told the same; a status still being
+said is cut off by the next telling, news never is; Ctrl+T turns the speech on and off without the game seeing the key, and the
 choice is remembered; with no speech server the game says so once and plays on."""
 
 import os
@@ -105,10 +106,32 @@ class Speech(unittest.TestCase):
             self.assertIn("\nspeak yes\n", f.read())
         again = self.start(env={"XDG_CONFIG_HOME": config.name})
         self.hear(told + ["Corvane Version 3."])
-        again.key("space", "Escape", "y")
-        self.hear(told + ["Corvane Version 3.", "You have 5000 in hand.", QUIT_DIALOG, FAREWELL])
+        again.key("space")
+        told += ["Corvane Version 3.", "You have 5000 in hand."]
+        # A status still unsaid when the next telling comes is cut off: the player waits for it.
+        self.hear(told)
+        again.key("Escape", "y")
+        self.hear(told + [QUIT_DIALOG, FAREWELL])
         again.key("space")
         self.assertEqual(again.wait_exit(), 0)
+
+    def test_a_status_is_cut_off_by_the_next_telling_and_news_never_is(self):
+        slow = SpeechServer(speaking_s=1.5)
+        self.addCleanup(slow.close)
+        game = desktop.Game(BINARY, self.x, args=("--speak",), extra_env=slow.env)
+        self.addCleanup(game.kill)
+        said = lambda *texts: lambda: slow.said() == list(texts)
+        desktop.wait_until(said("Corvane Version 3.", "(end)"), slow.said)
+        game.key("space")
+        desktop.wait_until(said("Corvane Version 3.", "(end)", "You have 5000 in hand."), slow.said)
+        # A pull with no coin: its warning cuts the purse off; the bet made while the warning is
+        # said waits for its end.
+        game.key("space")
+        desktop.wait_until(lambda: len(slow.said()) >= 4, slow.said)
+        game.key("1")
+        bet = "You have 4999 in hand. 1 coin(s) inserted."
+        desktop.wait_until(said("Corvane Version 3.", "(end)", "You have 5000 in hand.",
+                                "No coin(s) inserted.", "(end)", bet, "(end)"), slow.said)
 
     def test_with_no_speech_server_one_line_says_so_and_the_game_plays_on(self):
         missing = os.path.join(self.speech.folder, "missing", "speechd.sock")
