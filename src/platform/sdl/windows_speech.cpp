@@ -35,20 +35,28 @@ class SapiVoice : public SpeechService {
   SapiVoice(const SapiVoice&) = delete;
   SapiVoice& operator=(const SapiVoice&) = delete;
 
-  // Every text waits for the one being said, but one after a passing text clears it first.
+  // Every text waits for the one being said, but a passing text still being said (every text
+  // before it done) is cleared first.
   bool Speak(const std::string& text, bool passing, std::string& why) override {
     DWORD flags = SPF_ASYNC | SPF_IS_NOT_XML;
-    if (last_passing_) flags |= SPF_PURGEBEFORESPEAK;
-    last_passing_ = passing;
-    const HRESULT result = voice_->Speak(Wide(text).c_str(), flags, nullptr);
-    if (SUCCEEDED(result)) return true;
-    why = ErrorText("the voice cannot speak", result);
-    return false;
+    SPVOICESTATUS status{};
+    if (passing_stream_ != 0 && SUCCEEDED(voice_->GetStatus(&status, nullptr)) &&
+        status.ulCurrentStream >= passing_stream_) {
+      flags |= SPF_PURGEBEFORESPEAK;
+    }
+    ULONG stream = 0;
+    const HRESULT result = voice_->Speak(Wide(text).c_str(), flags, &stream);
+    if (FAILED(result)) {
+      why = ErrorText("the voice cannot speak", result);
+      return false;
+    }
+    passing_stream_ = passing ? stream : 0;
+    return true;
   }
 
  private:
   ISpVoice* voice_;
-  bool last_passing_ = false;
+  ULONG passing_stream_ = 0;  // the stream of the last text, when it was a passing one
 };
 
 }  // namespace
