@@ -77,6 +77,7 @@ WindowSettings StartingSettings(const std::filesystem::path& file, const Command
   if (line.fullscreen) settings.fullscreen = *line.fullscreen;
   if (line.scale) settings.scale = *line.scale;
   if (line.mute) settings.mute = true;
+  if (line.speak) settings.speak = true;
   return settings;
 }
 

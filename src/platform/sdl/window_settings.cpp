@@ -51,7 +51,7 @@ std::optional<bool> YesOrNo(std::string_view value) {
 }
 
 bool IsOurs(std::string_view name) {
-  return name == "fullscreen" || name == "scale" || name == "mute";
+  return name == "fullscreen" || name == "scale" || name == "mute" || name == "speak";
 }
 
 // A setting of ours into `settings`; false for a value that is not one of its.
@@ -69,6 +69,7 @@ bool TakeSetting(std::string_view name, std::string_view value, WindowSettings& 
   if (!flag) return false;
   if (name == "fullscreen") settings.fullscreen = *flag;
   if (name == "mute") settings.mute = *flag;
+  if (name == "speak") settings.speak = *flag;
   return true;
 }
 
@@ -166,6 +167,8 @@ std::string FormatSettings(const WindowSettings& settings) {
   text += settings.fullscreen ? "yes" : "no";
   text += "\nscale " + std::to_string(settings.scale) + "\nmute ";
   text += settings.mute ? "yes" : "no";
+  text += "\nspeak ";
+  text += settings.speak ? "yes" : "no";
   return text + "\n";
 }
 
