@@ -2,8 +2,8 @@
 resting screens and tones are the headless host's for the run's own recording (so a recording made
 on Windows replays on Linux), a Linux recording played in the Windows build, PrintScreen into the
 Pictures known folder, the framed window under a window manager and full screen, the close
-button, a start-up failure in a message box, and the installer's silent install, a run from the
-installed place and the silent uninstall."""
+button, a start-up failure in a message box, files and folders named in any script, and the
+installer's silent install, a run from the installed place and the silent uninstall."""
 
 import glob
 import os
@@ -139,7 +139,7 @@ class WindowsDesktop(unittest.TestCase):
 
     def test_a_linux_recording_plays_and_the_close_button_ends_it(self):
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "run.txt")
+            path = os.path.join(folder, UNICODE_NAMES[-1])
             with open(path, "w") as f:
                 f.write(test_desktop_recording.PlayedRecording.RECORDING)
             last = replay_recording(wine.REPLAY, path, folder)[0][-1]
@@ -162,6 +162,75 @@ class WindowsDesktop(unittest.TestCase):
             wait_until(lambda: said in box.output()[1], "the message on the standard error")
             box.key("Return")
             self.assertEqual(box.wait_exit(), 2)
+
+
+UNICODE_NAMES = ["ünïcödé.txt", "日本語 ☃.txt", "Ελληνικά.txt"]
+SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+
+
+class UnicodePaths(unittest.TestCase):
+    """Names in any script, as a player's files and folders have them. Wine gives the program its
+    Unix arguments (UTF-8) as the UTF-16 command line CreateProcessW gives; the player's folders
+    are moved as Windows moves them, by the user's shell folders."""
+
+    def test_a_recording_takes_the_name_it_is_given(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in UNICODE_NAMES:
+                with self.subTest(name=name):
+                    path = os.path.join(folder, name)
+                    game = wine.Game(WINE, args=["--record", wine.windows_path(path)])
+                    self.addCleanup(game.kill)
+                    game.wait_for(title_box_shown, what="the title box")
+                    wine_close(game)
+                    self.assertEqual(game.wait_exit(), 0, game.output())
+                    with open(path) as f:
+                        self.assertTrue(f.readline().startswith("recording "))
+            self.assertEqual(sorted(os.listdir(folder)), sorted(UNICODE_NAMES))
+
+    def test_settings_and_pictures_are_kept_in_a_profile_named_in_any_script(self):
+        with tempfile.TemporaryDirectory() as folder:
+            profile = os.path.join(folder, "José 山田")
+            app_data = os.path.join(profile, "AppData", "Roaming")
+            pictures = os.path.join(profile, "Pictures")
+            settings = os.path.join(app_data, "corvane", "window.conf")
+            os.makedirs(os.path.dirname(settings))
+            os.makedirs(pictures)
+            move_shell_folder(self, "AppData", app_data)
+            move_shell_folder(self, "My Pictures", pictures)
+            with open(settings, "w") as f:
+                f.write("# corvane window settings 1\nfullscreen yes\nscale 0\nmute no\n")
+            game = wine.Game(WINE)
+            self.addCleanup(game.kill)
+            wait_until(lambda: game.geometry() == (0, 0, 800, 600), "the kept full screen")
+            game.move(*POINTER_ASIDE)
+            screen = rest(game, title_box_shown, "the title box")
+            game.key("Print")
+            wait_until(lambda: picture_whole(glob.glob(os.path.join(pictures, "corvane-*.png"))),
+                       "the picture in the moved Pictures folder")
+            game.key("F11")
+            wait_until(lambda: game.geometry()[2:] == (640, 480), "the window again")
+            wine_close(game)
+            self.assertEqual(game.wait_exit(), 0, game.output())
+            with open(settings) as f:
+                self.assertIn("fullscreen no\n", f.read())
+            self.assertEqual(sorted(os.listdir(os.path.dirname(settings))), ["window.conf"])
+            (saved,) = glob.glob(os.path.join(pictures, "corvane-*.png"))
+            with Image.open(saved) as picture:
+                self.assertTrue(np.array_equal(without_arrow(np.asarray(picture)), screen))
+
+
+def move_shell_folder(test, name, folder):
+    """The user's shell folder `name` moved to `folder` until the test ends."""
+    def query():
+        out = WINE.run("wine", "reg", "query", SHELL_FOLDERS, "/v", name).stdout
+        (line,) = [line for line in out.splitlines() if "REG_" in line]
+        return line[line.index("REG_"):].strip().split(None, 1)
+
+    kind, before = query()
+    WINE.run("wine", "reg", "add", SHELL_FOLDERS, "/v", name, "/t", kind, "/d",
+             wine.windows_path(folder), "/f")
+    test.addCleanup(WINE.run, "wine", "reg", "add", SHELL_FOLDERS, "/v", name, "/t", kind,
+                    "/d", before, "/f")
 
 
 def picture_whole(paths):

@@ -32,8 +32,10 @@ class Wine:
         self.x = desktop.XServer()
         # A home of its own: Wine links the prefix's Pictures and other folders to the home's.
         home = os.path.join(self.folder, "home")
+        # A UTF-8 locale: Wine reads the programs' arguments and names the files in it.
         self.env = dict(self.x.env, HOME=home, WINEPREFIX=os.path.join(self.folder, "prefix"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64",
+                        LC_ALL="C.UTF-8")
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             self.env.pop(name, None)
         os.mkdir(home)

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/files/utf8_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,10 +19,12 @@ constexpr std::string_view Header = "# corvane window settings 1";
 // Ours is under 100 bytes: anything much larger is not ours.
 constexpr std::size_t LargestFile = 4096;
 
+#ifndef _WIN32
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
+#endif
 
 bool TakeLine(std::string_view& text, std::string_view& line) {
   if (text.empty()) return false;
@@ -57,7 +61,7 @@ bool TakeSetting(std::string_view line, WindowSettings& settings) {
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, std::string& complaint) {
-  std::FILE* in = std::fopen(file.string().c_str(), "rb");
+  std::FILE* in = OpenFile(file, "rb");
   if (in == nullptr) {
     if (errno != ENOENT) complaint = "cannot read " + file.string() + ": " + std::strerror(errno);
     return std::nullopt;
@@ -83,13 +87,11 @@ fs::path ConfigFolder(std::string_view home, std::string_view config_home) {
   return {};
 }
 
+#ifndef _WIN32  // Windows: windows_known_folders.cpp
 fs::path ConfigFolder() {
-#ifdef _WIN32
-  return fs::path(Environment("APPDATA"));
-#else
   return ConfigFolder(Environment("HOME"), Environment("XDG_CONFIG_HOME"));
-#endif
 }
+#endif
 
 fs::path SettingsFile(const fs::path& config_folder) {
   if (config_folder.empty()) return {};
@@ -127,8 +129,9 @@ WindowSettings LoadSettings(const fs::path& file, std::string& complaint) {
 bool SaveSettings(const fs::path& file, const WindowSettings& settings, std::string& why) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
-  const fs::path temporary = file.string() + ".new-" + std::to_string(getpid());
-  std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
+  fs::path temporary = file;
+  temporary += ".new-" + std::to_string(getpid());
+  std::FILE* out = OpenFile(temporary, "wb");
   if (out == nullptr) {
     why = "cannot write " + temporary.string() + ": " + std::strerror(errno);
     return false;

@@ -16,7 +16,8 @@ struct WindowSettings {
 };
 
 // The desktop's settings folder: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config;
-// empty when neither is known. On Windows the per-user application data folder (%APPDATA%).
+// empty when neither is known. On Windows the per-user application data folder (%APPDATA%;
+// windows_known_folders.cpp).
 std::filesystem::path ConfigFolder();
 std::filesystem::path ConfigFolder(std::string_view home, std::string_view config_home);
 // Where the game keeps its window: corvane/window.conf in the settings folder.
