@@ -262,6 +262,11 @@ def user_files():
     return found
 
 
+def uninstaller_copies():
+    """The copies of an uninstaller in the temporary folder, where each runs from."""
+    return glob.glob(os.path.join(WINE.user_folder("Temp"), "~nsu*.tmp"))
+
+
 class Packages(unittest.TestCase):
     def test_the_zip_holds_the_program_its_licences_and_a_readme(self):
         path = os.path.join(wine.BUILD, f"corvane-{VERSION}-windows-x64.zip")
@@ -271,33 +276,64 @@ class Packages(unittest.TestCase):
             with open(wine.EXE, "rb") as f:
                 self.assertEqual(z.read("corvane.exe"), f.read())
 
-    def test_silent_install_run_and_silent_uninstall_leave_nothing(self):
-        before = user_files()
+    PLACE = ("AppData", "Local", "Programs", "Corvane")
+    SHORTCUT = ("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                "Corvane.lnk")
+
+    def install(self):
         setup = os.path.join(wine.BUILD, f"corvane-{VERSION}-setup.exe")
         WINE.run("wine", setup, "/S", timeout=120)
-        place = WINE.user_folder("AppData", "Local", "Programs", "Corvane")
-        shortcut = WINE.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
-                                    "Programs", "Corvane.lnk")
-        self.assertEqual(sorted(os.listdir(place)), ["LICENSE.txt", "NOTICE.txt", "README.txt",
-                                                     "corvane.exe", "uninstall.exe"])
-        self.assertTrue(os.path.isfile(shortcut))
+        self.assert_installed()
+        return WINE.user_folder(*self.PLACE)
+
+    def assert_installed(self):
+        self.assertEqual(sorted(os.listdir(WINE.user_folder(*self.PLACE))),
+                         ["LICENSE.txt", "NOTICE.txt", "README.txt", "corvane.exe",
+                          "uninstall.exe"])
+        self.assertTrue(os.path.isfile(WINE.user_folder(*self.SHORTCUT)))
         entry = WINE.run("wine", "reg", "query", UNINSTALL_KEY).stdout
         self.assertIn("uninstall.exe", entry)
         self.assertIn(VERSION, entry)
 
+    def uninstall(self, place):
+        """The silent uninstall to its end. The uninstaller runs a copy of itself from the
+        temporary folder and returns at once; the copy, once ended, is removed too."""
+        WINE.run("wine", os.path.join(place, "uninstall.exe"), "/S", timeout=120)
+        wait_until(lambda: not uninstaller_copies(), "the uninstaller's copy gone", timeout=90)
+
+    def start_installed(self, place):
         game = wine.Game(WINE, exe=os.path.join(place, "corvane.exe"))
         self.addCleanup(game.kill)
         game.wait_for(title_box_shown, what="the title box")
+        return game
+
+    def test_silent_install_run_and_silent_uninstall_leave_nothing(self):
+        before = user_files()
+        place = self.install()
+        game = self.start_installed(place)
         wine_close(game)
         self.assertEqual(game.wait_exit(), 0)
 
-        # The uninstaller runs a copy of itself from the temporary folder and returns at once.
-        WINE.run("wine", os.path.join(place, "uninstall.exe"), "/S", timeout=120)
-        wait_until(lambda: not os.path.exists(place), "the installed folder gone", timeout=60)
-        self.assertFalse(os.path.exists(shortcut))
+        self.uninstall(place)
+        self.assertFalse(os.path.exists(place))
+        self.assertFalse(os.path.exists(WINE.user_folder(*self.SHORTCUT)))
         gone = WINE.run("wine", "reg", "query", UNINSTALL_KEY, check=False)
         self.assertNotEqual(gone.returncode, 0, gone.stdout)
         self.assertEqual(user_files() - before, set())
+
+    def test_while_the_game_runs_it_is_neither_uninstalled_nor_installed_over(self):
+        place = self.install()
+        self.addCleanup(lambda: os.path.exists(place) and self.uninstall(place))
+        game = self.start_installed(place)
+        self.uninstall(place)
+        self.assert_installed()
+        setup = os.path.join(wine.BUILD, f"corvane-{VERSION}-setup.exe")
+        self.assertEqual(WINE.run("wine", setup, "/S", timeout=120, check=False).returncode, 2)
+        game.wait_for(title_box_shown, what="the game still at its title box")
+        wine_close(game)
+        self.assertEqual(game.wait_exit(), 0)
+        self.uninstall(place)
+        self.assertFalse(os.path.exists(place))
 
 
 if __name__ == "__main__":
