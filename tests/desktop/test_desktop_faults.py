@@ -259,14 +259,34 @@ class DesktopFaults(unittest.TestCase):
     def test_short_of_memory_the_game_says_so_or_plays_and_still_quits(self):
         def limited(mb):
             return lambda: resource.setrlimit(resource.RLIMIT_AS, (mb << 20, mb << 20))
-        # Too little to open the window: said in one line, whichever allocation failed.
-        done = subprocess.run([BINARY], env=dict(self.x.env, SDL_AUDIODRIVER="dummy"),
-                              preexec_fn=limited(32), stdin=subprocess.DEVNULL,
-                              capture_output=True, text=True, timeout=60)
-        self.assertEqual(done.returncode, 1)
-        self.assertRegex(done.stderr,
-                         r"^corvane: (cannot open the game window: )?memory ran out\n$")
-        # Enough to play, little to spare: what a quit needs was had at the start.
+        # Near the least the window needs (where it lies moves with the libraries linked), each
+        # start either says in one line that memory ran out, whichever allocation failed, or plays
+        # and still quits on SIGTERM: what a quit needs was had at the start.
+        refused = []
+        for mb in (28, 30, 32, 36, 40):
+            with self.subTest(mb=mb):
+                game = subprocess.Popen([BINARY], env=dict(self.x.env, SDL_AUDIODRIVER="dummy"),
+                                        preexec_fn=limited(mb), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        text=True)
+                try:
+                    code = game.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    game.terminate()
+                    code = game.wait(timeout=30)
+                    self.assertEqual(code, 0)
+                    self.assertNotIn("terminate called", game.stderr.read())
+                else:
+                    self.assertEqual(code, 1)
+                    self.assertRegex(game.stderr.read(),
+                                     r"^(corvane: cannot start the watch for quit signals \(.+\); "
+                                     r"they are taken without it\n)?"
+                                     r"corvane: (cannot open the game window: )?memory ran out\n$")
+                    refused.append(mb)
+                finally:
+                    game.stderr.close()
+        self.assertNotEqual(refused, [], "no limit tried was too little for the window")
+        # Enough to play, little to spare.
         for mb in (64, 256):
             with self.subTest(mb=mb), self.start(descriptors=limited(mb)) as game:
                 self.screens.main(game)
