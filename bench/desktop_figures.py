@@ -37,9 +37,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import desktop  # noqa: E402
 import numpy as np  # noqa: E402
 import sound_server  # noqa: E402
-from test_desktop_pipewire import (DRIVERS, NO_BUS, priority_to_be_had,  # noqa: E402
-                                   stream_on_realtime_priority,
-                                   without_realtime_priority)
+from test_desktop_sound_servers import (NO_BUS, SERVERS, priority_to_be_had,  # noqa: E402
+                                        stream_on_realtime_priority,
+                                        without_realtime_priority)
 from test_desktop_sound import measure  # noqa: E402
 from test_desktop_play import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
                                title_box_shown)
@@ -305,24 +305,25 @@ def onsets(samples, times, hz):
     return found
 
 
-def sound_delays(x, sender, driver, pulse, priority):
+def sound_delays(x, sender, server_name, audio, priority):
     """Milliseconds from each key that pulls without a coin to the server's output of the no-coin
     warning, the button's pause taken off; what the monitor adds (ms), from the references; the
     sink's period (ms) while the game played; and whether the game's stream ran on a real-time
     priority."""
-    server = sound_server.PipeWire(pulse=pulse)
+    server = SERVERS[server_name]()
     try:
         clock = SinkClock(server)
         env = {"XDG_RUNTIME_DIR": server.runtime}
         if not priority:
             env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS
-        game = desktop.Game(GAME, x, audio=driver, extra_env=env,
+        game = desktop.Game(GAME, x, audio=audio, extra_env=env,
                             descriptors=None if priority else without_realtime_priority)
         try:
             game.move(636, 476)
             reach_title(game)
             reach_command_loop(game)
             realtime = stream_on_realtime_priority(game.process.pid)
+            [driver] = server.players()
             x.run("xdotool", "windowfocus", "--sync", game.window)
             pull = sender.keysym_to_keycode(XK.string_to_keysym("space"))
             sent = []
@@ -344,28 +345,35 @@ def sound_delays(x, sender, driver, pulse, priority):
                in zip(onsets(samples, times, REFERENCE_HZ), references)]
     warnings = onsets(samples, times, WARNING_HZ)
     if len(warnings) != PRESSES or len(monitor) != PRESSES:
-        raise RuntimeError(f"{driver}: {len(warnings)} warnings and {len(monitor)} references "
+        raise RuntimeError(f"{server_name}, {driver}: {len(warnings)} warnings and {len(monitor)} references "
                            f"heard for {PRESSES} presses")
     added = float(np.median(monitor))
     delays = sorted((heard - added - key) / 1e6 - BUTTON_PAUSE_MS
                     for heard, key in zip(warnings, sent))
     period = np.median([count for now, count in clock.periods if sent[0] <= now <= sent[-1]])
     return delays, (min(monitor) / 1e6, max(monitor) / 1e6), period * 1000 / sound_server.RATE, \
-        realtime
+        realtime, driver
+
+
+# (the server, SDL_AUDIODRIVER): the game's own choice first, then each driver set by hand.
+SOUND_ROUTES = [("PipeWire", None), ("PipeWire", "pipewire"), ("PipeWire", "pulseaudio")]
 
 
 def sound_delay(x, sender):
-    """Through each driver, with a real-time priority to be had and without: the second is how
+    """Through each route, with a real-time priority to be had and without: the second is how
     the game ran before its stream took one."""
-    for driver, pulse in DRIVERS:
+    for server_name, audio in SOUND_ROUTES:
         for priority in (True, False) if priority_to_be_had() else (False,):
-            delays, monitor, period, realtime = sound_delays(x, sender, driver, pulse, priority)
+            delays, monitor, period, realtime, driver = sound_delays(x, sender, server_name,
+                                                                     audio, priority)
             samples, margin = GAME_LATENCY[realtime and driver == "pipewire"]
             configured = samples / sound_server.RATE * 1000 + margin
-            through = "through pipewire-pulse" if pulse else "straight to PipeWire"
+            through = ("through pipewire-pulse" if driver == "pulseaudio"
+                       else "straight to PipeWire")
+            chosen = "the game's choice" if audio is None else "set by hand"
             goal = (f" (goal at most 35 ms: {verdict(delays[len(delays) // 2] <= 35)})"
-                    if driver == "pipewire" and realtime else "")
-            print(f"key to the server's output ({driver} driver, {through}, "
+                    if audio is None and realtime else "")
+            print(f"key to the server's output ({driver} driver, {chosen}, {through}, "
                   f"{'on a real-time priority' if realtime else 'no real-time priority'}; "
                   f"{PRESSES} no-coin warnings after 0.8 to 2.8 s of silence, the button's "
                   f"{BUTTON_PAUSE_MS} ms taken off): median {delays[len(delays) // 2]:.1f} ms, "
