@@ -24,6 +24,7 @@ KEY_LATENCY = os.path.join(BUILD, "bench", "corvane-bench-key-latency")
 X_KEY_BASELINE = os.path.join(BUILD, "bench", "corvane-bench-x-key-baseline")
 DELAY_OVERSHOOT = os.path.join(BUILD, "bench", "corvane-bench-delay-overshoot")
 SINK_CLOCK = os.path.join(BUILD, "bench", "corvane-bench-sink-clock")
+PULSE_SINK_CLOCK = os.path.join(BUILD, "bench", "corvane-bench-pulse-sink-clock")
 # The poll loop's share is near a whole core whatever the span; a short one shows it.
 POLL_LOOP_SECONDS = 5.0
 LAUNCHES = 5
@@ -294,6 +295,48 @@ class SinkClock:
         return samples, times, references
 
 
+class PulseSinkClock:
+    """corvane-bench-pulse-sink-clock on a PulseAudio server's sink: its monitor recorded, and
+    which sample the sink played when, from the server's timing. The sink plays on the
+    monotonic clock, one sample every 1/48000 s: the median of those readings places them all,
+    and the monitor adds nothing to be taken off."""
+
+    def __init__(self, server):
+        self.recording = os.path.join(server.runtime, "sink-clock.raw")
+        self.log = os.path.join(server.runtime, "sink-clock.log")
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen([PULSE_SINK_CLOCK, sound_server.SINK, self.recording],
+                                            env=server.env, stdin=subprocess.PIPE, stdout=log,
+                                            text=True)
+        server.processes.append(self.process)
+        desktop.wait_until(lambda: "corvane-sink-clock" in server.run("pactl", "list",
+                                                                      "source-outputs"),
+                           "the sink clock on the sink's monitor")
+        self.server = server
+
+    def reference(self):
+        pass
+
+    def period_ms(self):
+        """The sink's configured latency, which its thread refills at."""
+        for line in self.server.run("pactl", "list", "sinks").splitlines():
+            if line.strip().startswith("Latency:"):
+                return int(line.split("configured")[1].split()[0]) / 1000
+        raise RuntimeError("no sink latency")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+        samples = np.fromfile(self.recording, dtype="<i2").astype(np.float64)
+        starts = []
+        with open(self.log) as log:
+            for line in log:
+                _, _, _, now, playing = line.split()
+                starts.append(int(now) - int(playing) * 1e9 / sound_server.RATE)
+        times = float(np.median(starts)) + np.arange(len(samples)) * 1e9 / sound_server.RATE
+        return samples, times, None
+
+
 def onsets(samples, times, hz):
     """The monotonic ns at which each sound of `hz` begins in the recording (its first tone's
     half-amplitude point)."""
@@ -312,7 +355,7 @@ def sound_delays(x, sender, server_name, audio, priority):
     priority."""
     server = SERVERS[server_name]()
     try:
-        clock = SinkClock(server)
+        clock = SinkClock(server) if server_name == "PipeWire" else PulseSinkClock(server)
         env = {"XDG_RUNTIME_DIR": server.runtime}
         if not priority:
             env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS
@@ -336,13 +379,15 @@ def sound_delays(x, sender, server_name, audio, priority):
                 sent.append(time.monotonic_ns())
                 sender.flush()
                 time.sleep(1.0)  # the warning over
+            period = clock.period_ms() if server_name == "PulseAudio" else None
         finally:
             game.kill()
         samples, times, references = clock.close()
     finally:
         server.close()
-    monitor = [heard - played for heard, played
-               in zip(onsets(samples, times, REFERENCE_HZ), references)]
+    monitor = ([0] * PRESSES if references is None else
+               [heard - played for heard, played
+                in zip(onsets(samples, times, REFERENCE_HZ), references)])
     warnings = onsets(samples, times, WARNING_HZ)
     if len(warnings) != PRESSES or len(monitor) != PRESSES:
         raise RuntimeError(f"{server_name}, {driver}: {len(warnings)} warnings and {len(monitor)} references "
@@ -350,13 +395,15 @@ def sound_delays(x, sender, server_name, audio, priority):
     added = float(np.median(monitor))
     delays = sorted((heard - added - key) / 1e6 - BUTTON_PAUSE_MS
                     for heard, key in zip(warnings, sent))
-    period = np.median([count for now, count in clock.periods if sent[0] <= now <= sent[-1]])
-    return delays, (min(monitor) / 1e6, max(monitor) / 1e6), period * 1000 / sound_server.RATE, \
-        realtime, driver
+    if period is None:
+        period = np.median([count for now, count in clock.periods
+                            if sent[0] <= now <= sent[-1]]) * 1000 / sound_server.RATE
+    return delays, (min(monitor) / 1e6, max(monitor) / 1e6), period, realtime, driver
 
 
 # (the server, SDL_AUDIODRIVER): the game's own choice first, then each driver set by hand.
-SOUND_ROUTES = [("PipeWire", None), ("PipeWire", "pipewire"), ("PipeWire", "pulseaudio")]
+SOUND_ROUTES = [("PipeWire", None), ("PipeWire", "pipewire"), ("PipeWire", "pulseaudio"),
+                ("PulseAudio", None)]
 
 
 def sound_delay(x, sender):
@@ -368,15 +415,22 @@ def sound_delay(x, sender):
                                                                      audio, priority)
             samples, margin = GAME_LATENCY[realtime and driver == "pipewire"]
             configured = samples / sound_server.RATE * 1000 + margin
-            through = ("through pipewire-pulse" if driver == "pulseaudio"
-                       else "straight to PipeWire")
+            median = delays[len(delays) // 2]
             chosen = "the game's choice" if audio is None else "set by hand"
-            goal = (f" (goal at most 35 ms: {verdict(delays[len(delays) // 2] <= 35)})"
-                    if audio is None and realtime else "")
+            if server_name == "PulseAudio":
+                through = "to a PulseAudio server of its own"
+                most = period + samples / sound_server.RATE * 1000
+                goal = (f" (goal at most the sink's period and the game's buffer, {most:.1f} ms: "
+                        f"{verdict(median <= most)})")
+            else:
+                through = ("through pipewire-pulse" if driver == "pulseaudio"
+                           else "straight to PipeWire")
+                goal = (f" (goal at most 35 ms: {verdict(median <= 35)})"
+                        if audio is None and realtime else "")
             print(f"key to the server's output ({driver} driver, {chosen}, {through}, "
                   f"{'on a real-time priority' if realtime else 'no real-time priority'}; "
                   f"{PRESSES} no-coin warnings after 0.8 to 2.8 s of silence, the button's "
-                  f"{BUTTON_PAUSE_MS} ms taken off): median {delays[len(delays) // 2]:.1f} ms, "
+                  f"{BUTTON_PAUSE_MS} ms taken off): median {median:.1f} ms, "
                   f"{delays[0]:.1f} to {delays[-1]:.1f} ms{goal}")
             print(f"  the sink's own period {period:.1f} ms; the game's own latency "
                   f"{configured:.1f} ms ({samples} samples and {margin} ms); the monitor's "
