@@ -245,8 +245,13 @@ def delay_overshoot(x):
 
 # What the game itself adds between a change's stamp and its samples' turn at the device, from
 # src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms), with the short
-# cut of a real-time stream through the pipewire driver and without.
+# cut (a real-time stream through the pipewire driver, or any to a PulseAudio of its own) and
+# without.
 GAME_LATENCY = {True: (512, 6), False: (1024, 25)}
+
+
+def short_cut(server_name, driver, realtime):
+    return server_name == "PulseAudio" or (realtime and driver == "pipewire")
 # The pull button shows pressed this long before the no-coin warning starts
 # (src/game/command_loop.cpp).
 BUTTON_PAUSE_MS = 80
@@ -413,7 +418,7 @@ def sound_delay(x, sender):
         for priority in (True, False) if priority_to_be_had() else (False,):
             delays, monitor, period, realtime, driver = sound_delays(x, sender, server_name,
                                                                      audio, priority)
-            samples, margin = GAME_LATENCY[realtime and driver == "pipewire"]
+            samples, margin = GAME_LATENCY[short_cut(server_name, driver, realtime)]
             configured = samples / sound_server.RATE * 1000 + margin
             median = delays[len(delays) // 2]
             chosen = "the game's choice" if audio is None else "set by hand"

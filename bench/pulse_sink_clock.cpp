@@ -17,8 +17,10 @@
 namespace {
 
 constexpr int Rate = 48000;
-// Small pieces, so that each comes as soon as the sink has played it.
-constexpr uint32_t FragmentBytes = Rate / 1000 * sizeof(int16_t);
+// Pieces of 100 ms, asked for without adjusting the server's latency to them: a recording's
+// small pieces would shorten the sink's own period to theirs, and the time of each sample comes
+// from the server's timing, not from when it arrives.
+constexpr uint32_t FragmentBytes = Rate / 10 * sizeof(int16_t);
 
 struct Clock {
   pa_mainloop* loop = nullptr;
@@ -67,9 +69,8 @@ void ContextChanged(pa_context* context, void* data) {
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
   attributes.fragsize = FragmentBytes;
-  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
-                                                    PA_STREAM_INTERPOLATE_TIMING |
-                                                    PA_STREAM_AUTO_TIMING_UPDATE);
+  const auto flags =
+      static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
   pa_stream_connect_record(clock.stream, clock.source.c_str(), &attributes, flags);
 }
 

@@ -42,9 +42,14 @@ constexpr StreamCut RealtimePipeWire = {512, 6000, nullptr};
 // its graph on an ordinary thread, and with 20 ms queued that thread, on a busy machine, left its
 // own stream short by a period now and then.
 constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
-// A PulseAudio server of its own runs its sink on a real-time thread, and the client's data waits
-// in that sink's own queue.
-constexpr StreamCut OwnPulseAudio = {1024, 25000, "100"};
+// A PulseAudio server of its own asks for a client's data in bursts as large as the queue it is
+// allowed: with 100 ms queued a refill came early by more than the stream's re-anchoring allows,
+// and a pause in the middle of a pull moved by 7 to 17 ms on two busy cores (20 ms was whole,
+// 30 and more were not). With 5 ms queued the server asks for each buffer as the last one runs
+// out, on its own real-time thread, and every tick stayed whole on two busy cores, whatever the
+// priority of the game's own thread: a key's sound left the sink 17 ms after the key, against
+// 134 ms with 100 ms queued.
+constexpr StreamCut OwnPulseAudio = {512, 6000, "5"};
 
 bool SelfPacedDriver(std::string_view driver) {
   return driver == "disk" || driver == "dummy";
