@@ -353,25 +353,26 @@ def onsets(samples, times, hz):
     return found
 
 
-def sound_delays(x, sender, server_name, audio, priority):
+def sound_delays(x, sender, server_name, audio, priority, launch=None):
     """Milliseconds from each key that pulls without a coin to the server's output of the no-coin
     warning, the button's pause taken off; what the monitor adds (ms), from the references; the
-    sink's period (ms) while the game played; and whether the game's stream ran on a real-time
-    priority."""
+    sink's period (ms) while the game played; whether the game's stream ran on a real-time
+    priority; and SDL's driver. `launch`, given the game's environment, starts another build."""
     server = SERVERS[server_name]()
     try:
         clock = SinkClock(server) if server_name == "PipeWire" else PulseSinkClock(server)
         env = {"XDG_RUNTIME_DIR": server.runtime}
         if not priority:
             env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS
-        game = desktop.Game(GAME, x, audio=audio, extra_env=env,
-                            descriptors=None if priority else without_realtime_priority)
+        game = (launch(env) if launch else
+                desktop.Game(GAME, x, audio=audio, extra_env=env,
+                             descriptors=None if priority else without_realtime_priority))
         try:
             game.move(636, 476)
             reach_title(game)
             reach_command_loop(game)
             realtime = stream_on_realtime_priority(game.process.pid)
-            [driver] = server.players()
+            [driver] = set(server.players())  # one driver, however many streams it opens
             x.run("xdotool", "windowfocus", "--sync", game.window)
             pull = sender.keysym_to_keycode(XK.string_to_keysym("space"))
             sent = []

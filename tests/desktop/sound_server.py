@@ -22,6 +22,7 @@ SINK = "corvane-sink"
 RATE = 48000
 START_S = 60.0
 RECORDER_PRIORITY = 10
+BENCH_STREAMS = "corvane-sink-clock"  # bench/sink_clock.cpp's own, beside the game's
 UNPACKED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build-pulseaudio")
 
 
@@ -132,7 +133,8 @@ class PipeWire(Server):
         nodes = [o["info"]["props"] for o in json.loads(self.run("pw-dump"))
                  if o["type"] == "PipeWire:Interface:Node"]
         return ["pulseaudio" if props.get("client.api") == "pipewire-pulse" else "pipewire"
-                for props in nodes if props.get("media.class") == "Stream/Output/Audio"]
+                for props in nodes if props.get("media.class") == "Stream/Output/Audio"
+                and not props.get("node.name", "").startswith(BENCH_STREAMS)]
 
     def stop_server(self):
         """The server gone as when it crashes or is restarted: every program loses it at once."""
