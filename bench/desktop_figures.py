@@ -245,13 +245,13 @@ def delay_overshoot(x):
 
 # What the game itself adds between a change's stamp and its samples' turn at the device, from
 # src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms), with the short
-# cut (a real-time stream through the pipewire driver, or any to a PulseAudio of its own) and
+# cut of a real-time stream (through the pipewire driver, or to a PulseAudio of its own) and
 # without.
 GAME_LATENCY = {True: (512, 6), False: (1024, 25)}
 
 
 def short_cut(server_name, driver, realtime):
-    return server_name == "PulseAudio" or (realtime and driver == "pipewire")
+    return realtime and (server_name == "PulseAudio" or driver == "pipewire")
 # The pull button shows pressed this long before the no-coin warning starts
 # (src/game/command_loop.cpp).
 BUTTON_PAUSE_MS = 80

@@ -46,10 +46,12 @@ constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
 // allowed: with 100 ms queued a refill came early by more than the stream's re-anchoring allows,
 // and a pause in the middle of a pull moved by 7 to 17 ms on two busy cores (20 ms was whole,
 // 30 and more were not). With 5 ms queued the server asks for each buffer as the last one runs
-// out, on its own real-time thread, and every tick stayed whole on two busy cores, whatever the
-// priority of the game's own thread: a key's sound left the sink 17 ms after the key, against
-// 134 ms with 100 ms queued.
-constexpr StreamCut OwnPulseAudio = {512, 6000, "5"};
+// out: a thread on a real-time priority kept every tick whole so on two busy cores, and a key's
+// sound left the sink 17 ms after the key, against 134 ms with 100 ms queued. One on an ordinary
+// priority lost part of a tick that way even on a quiet machine; with its longer buffer and 10 ms
+// queued it kept them whole on two busy cores, at 55 ms.
+constexpr StreamCut RealtimePulseAudio = {512, 6000, "5"};
+constexpr StreamCut OrdinaryPulseAudio = {1024, 25000, "10"};
 
 bool SelfPacedDriver(std::string_view driver) {
   return driver == "disk" || driver == "dummy";
@@ -125,7 +127,7 @@ SDL_AudioDeviceID SpeakerOutput::StartDevice(const SoundServers& servers, const 
     if (priority_ == Priority::Wanted && driver == "pipewire") {
       cut = &RealtimePipeWire;
     } else if (driver == "pulseaudio" && servers.pulse == PulseServer::Own) {
-      cut = &OwnPulseAudio;
+      cut = priority_ == Priority::Wanted ? &RealtimePulseAudio : &OrdinaryPulseAudio;
     } else {
       cut = &OrdinaryServer;
     }
