@@ -263,18 +263,22 @@ class SinkClock:
     """corvane-bench-sink-clock on the server's sink: its monitor recorded, each buffer with the
     graph cycle's monotonic time, and reference bursts played on request."""
 
+    PROGRAM = SINK_CLOCK
+
     def __init__(self, server):
+        self.server = server
         self.recording = os.path.join(server.runtime, "sink-clock.raw")
         self.log = os.path.join(server.runtime, "sink-clock.log")
         with open(self.log, "w") as log:
-            self.process = subprocess.Popen([SINK_CLOCK, sound_server.SINK, self.recording],
+            self.process = subprocess.Popen([self.PROGRAM, sound_server.SINK, self.recording],
                                             env=server.env, stdin=subprocess.PIPE, stdout=log,
                                             text=True)
         server.processes.append(self.process)  # ended with the server, should this fail
-        desktop.wait_until(
-            lambda: all(f"corvane-sink-clock-{stream}:" in server.run("pw-link", "-l")
-                        for stream in ("monitor", "reference")),
-            "the sink clock's streams linked to the sink")
+        desktop.wait_until(self.linked, "the sink clock's streams on the sink")
+
+    def linked(self):
+        return all(f"corvane-sink-clock-{stream}:" in self.server.run("pw-link", "-l")
+                   for stream in ("monitor", "reference"))
 
     def reference(self):
         self.process.stdin.write("\n")
@@ -300,24 +304,16 @@ class SinkClock:
         return samples, times, references
 
 
-class PulseSinkClock:
+class PulseSinkClock(SinkClock):
     """corvane-bench-pulse-sink-clock on a PulseAudio server's sink: its monitor recorded, and
     which sample the sink played when, from the server's timing. The sink plays on the
     monotonic clock, one sample every 1/48000 s: the median of those readings places them all,
     and the monitor adds nothing to be taken off."""
 
-    def __init__(self, server):
-        self.recording = os.path.join(server.runtime, "sink-clock.raw")
-        self.log = os.path.join(server.runtime, "sink-clock.log")
-        with open(self.log, "w") as log:
-            self.process = subprocess.Popen([PULSE_SINK_CLOCK, sound_server.SINK, self.recording],
-                                            env=server.env, stdin=subprocess.PIPE, stdout=log,
-                                            text=True)
-        server.processes.append(self.process)
-        desktop.wait_until(lambda: "corvane-sink-clock" in server.run("pactl", "list",
-                                                                      "source-outputs"),
-                           "the sink clock on the sink's monitor")
-        self.server = server
+    PROGRAM = PULSE_SINK_CLOCK
+
+    def linked(self):
+        return "corvane-sink-clock" in self.server.run("pactl", "list", "source-outputs")
 
     def reference(self):
         pass
@@ -371,7 +367,6 @@ def sound_delays(x, sender, server_name, audio, priority, launch=None):
             game.move(636, 476)
             reach_title(game)
             reach_command_loop(game)
-            realtime = stream_on_realtime_priority(game.process.pid)
             [driver] = set(server.players())  # one driver, however many streams it opens
             x.run("xdotool", "windowfocus", "--sync", game.window)
             pull = sender.keysym_to_keycode(XK.string_to_keysym("space"))
@@ -385,6 +380,7 @@ def sound_delays(x, sender, server_name, audio, priority, launch=None):
                 sent.append(time.monotonic_ns())
                 sender.flush()
                 time.sleep(1.0)  # the warning over
+            realtime = stream_on_realtime_priority(game.process.pid)  # after its first renders
             period = clock.period_ms() if server_name == "PulseAudio" else None
         finally:
             game.kill()
@@ -425,9 +421,9 @@ def sound_delay(x, sender):
             chosen = "the game's choice" if audio is None else "set by hand"
             if server_name == "PulseAudio":
                 through = "to a PulseAudio server of its own"
-                most = period + samples / sound_server.RATE * 1000
-                goal = (f" (goal at most the sink's period and the game's buffer, {most:.1f} ms: "
-                        f"{verdict(median <= most)})")
+                most = period + configured
+                goal = (f" (goal at most the sink's period and the game's own latency, "
+                        f"{most:.1f} ms: {verdict(median <= most)})")
             else:
                 through = ("through pipewire-pulse" if driver == "pulseaudio"
                            else "straight to PipeWire")

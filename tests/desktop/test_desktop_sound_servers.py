@@ -133,8 +133,9 @@ class ThroughTheServer(unittest.TestCase):
         had, else one line that says it is not."""
         server.record()
         game = start(self, server, xserver, priority)
-        realtime = stream_on_realtime_priority(game.process.pid)
         pull(game)
+        # After its first renders: through a PulseAudio server they may come after the main screen.
+        realtime = stream_on_realtime_priority(game.process.pid)
         game.key("Escape", "y", "space")
         self.assertEqual(game.wait_exit(timeout=30), 0)
         self.assertEqual(game.output(), ("", "" if priority else NO_PRIORITY))
