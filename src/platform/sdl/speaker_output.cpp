@@ -45,12 +45,12 @@ constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
 // A PulseAudio server of its own asks for a client's data in bursts as large as the queue it is
 // allowed: with 100 ms queued a refill came early by more than the stream's re-anchoring allows,
 // and a pause in the middle of a pull moved by 7 to 17 ms on two busy cores (20 ms was whole,
-// 30 and more were not). With 5 ms queued the server asks for each buffer as the last one runs
-// out: a thread on a real-time priority kept every tick whole so on two busy cores, and a key's
-// sound left the sink 17 ms after the key, against 134 ms with 100 ms queued. One on an ordinary
-// priority lost part of a tick that way even on a quiet machine; with its longer buffer and 10 ms
-// queued it kept them whole on two busy cores, at 55 ms.
-constexpr StreamCut RealtimePulseAudio = {512, 6000, "5"};
+// 30 and more were not). libpulse hands the data over on a thread of its own, on an ordinary
+// priority: with 5 ms queued that thread, on a loaded machine, now and then let the queue run dry
+// in a pause and moved the ticks after it. With 10 ms every tick stayed whole, on two busy cores
+// and on a quiet machine, and a key's sound left the sink 28 ms after the key (134 ms with 100 ms
+// queued). A stream without a real-time priority keeps the longer buffer, and 10 ms: 55 ms.
+constexpr StreamCut RealtimePulseAudio = {512, 6000, "10"};
 constexpr StreamCut OrdinaryPulseAudio = {1024, 25000, "10"};
 
 bool SelfPacedDriver(std::string_view driver) {
