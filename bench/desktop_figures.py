@@ -25,6 +25,7 @@ KEY_LATENCY = os.path.join(BUILD, "bench", "corvane-bench-key-latency")
 X_KEY_BASELINE = os.path.join(BUILD, "bench", "corvane-bench-x-key-baseline")
 DELAY_OVERSHOOT = os.path.join(BUILD, "bench", "corvane-bench-delay-overshoot")
 SINK_CLOCK = os.path.join(BUILD, "bench", "corvane-bench-sink-clock")
+PULSE_SINK_CLOCK = os.path.join(BUILD, "bench", "corvane-bench-pulse-sink-clock")
 # The poll loop's share is near a whole core whatever the span; a short one shows it.
 POLL_LOOP_SECONDS = 5.0
 LAUNCHES = 5
@@ -38,9 +39,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import desktop  # noqa: E402
 import numpy as np  # noqa: E402
 import sound_server  # noqa: E402
-from test_desktop_pipewire import (DRIVERS, NO_BUS, priority_to_be_had,  # noqa: E402
-                                   stream_on_realtime_priority,
-                                   without_realtime_priority)
+from test_desktop_sound_servers import (NO_BUS, SERVERS, priority_to_be_had,  # noqa: E402
+                                        stream_on_realtime_priority,
+                                        without_realtime_priority)
 from test_desktop_sound import measure  # noqa: E402
 from test_desktop_play import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
                                title_box_shown)
@@ -245,8 +246,13 @@ def delay_overshoot(x):
 
 # What the game itself adds between a change's stamp and its samples' turn at the device, from
 # src/platform/sdl/speaker_output.cpp: one buffer and the margin, (samples, ms), with the short
-# cut of a real-time stream through the pipewire driver and without.
+# cut of a real-time stream (through the pipewire driver, or to a PulseAudio of its own) and
+# without.
 GAME_LATENCY = {True: (512, 6), False: (1024, 25)}
+
+
+def short_cut(server_name, driver, realtime):
+    return realtime and (server_name == "PulseAudio" or driver == "pipewire")
 # The pull button shows pressed this long before the no-coin warning starts
 # (src/game/command_loop.cpp).
 BUTTON_PAUSE_MS = 80
@@ -258,18 +264,22 @@ class SinkClock:
     """corvane-bench-sink-clock on the server's sink: its monitor recorded, each buffer with the
     graph cycle's monotonic time, and reference bursts played on request."""
 
+    PROGRAM = SINK_CLOCK
+
     def __init__(self, server):
+        self.server = server
         self.recording = os.path.join(server.runtime, "sink-clock.raw")
         self.log = os.path.join(server.runtime, "sink-clock.log")
         with open(self.log, "w") as log:
-            self.process = subprocess.Popen([SINK_CLOCK, sound_server.SINK, self.recording],
+            self.process = subprocess.Popen([self.PROGRAM, sound_server.SINK, self.recording],
                                             env=server.env, stdin=subprocess.PIPE, stdout=log,
                                             text=True)
         server.processes.append(self.process)  # ended with the server, should this fail
-        desktop.wait_until(
-            lambda: all(f"corvane-sink-clock-{stream}:" in server.run("pw-link", "-l")
-                        for stream in ("monitor", "reference")),
-            "the sink clock's streams linked to the sink")
+        desktop.wait_until(self.linked, "the sink clock's streams on the sink")
+
+    def linked(self):
+        return all(f"corvane-sink-clock-{stream}:" in self.server.run("pw-link", "-l")
+                   for stream in ("monitor", "reference"))
 
     def reference(self):
         self.process.stdin.write("\n")
@@ -295,6 +305,40 @@ class SinkClock:
         return samples, times, references
 
 
+class PulseSinkClock(SinkClock):
+    """corvane-bench-pulse-sink-clock on a PulseAudio server's sink: its monitor recorded, and
+    which sample the sink played when, from the server's timing. The sink plays on the
+    monotonic clock, one sample every 1/48000 s: the median of those readings places them all,
+    and the monitor adds nothing to be taken off."""
+
+    PROGRAM = PULSE_SINK_CLOCK
+
+    def linked(self):
+        return "corvane-sink-clock" in self.server.run("pactl", "list", "source-outputs")
+
+    def reference(self):
+        pass
+
+    def period_ms(self):
+        """The sink's configured latency, which its thread refills at."""
+        for line in self.server.run("pactl", "list", "sinks").splitlines():
+            if line.strip().startswith("Latency:"):
+                return int(line.split("configured")[1].split()[0]) / 1000
+        raise RuntimeError("no sink latency")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+        samples = np.fromfile(self.recording, dtype="<i2").astype(np.float64)
+        starts = []
+        with open(self.log) as log:
+            for line in log:
+                _, _, _, now, playing = line.split()
+                starts.append(int(now) - int(playing) * 1e9 / sound_server.RATE)
+        times = float(np.median(starts)) + np.arange(len(samples)) * 1e9 / sound_server.RATE
+        return samples, times, None
+
+
 def onsets(samples, times, hz):
     """The monotonic ns at which each sound of `hz` begins in the recording (its first tone's
     half-amplitude point)."""
@@ -306,24 +350,25 @@ def onsets(samples, times, hz):
     return found
 
 
-def sound_delays(x, sender, driver, pulse, priority):
+def sound_delays(x, sender, server_name, audio, priority, launch=None):
     """Milliseconds from each key that pulls without a coin to the server's output of the no-coin
     warning, the button's pause taken off; what the monitor adds (ms), from the references; the
-    sink's period (ms) while the game played; and whether the game's stream ran on a real-time
-    priority."""
-    server = sound_server.PipeWire(pulse=pulse)
+    sink's period (ms) while the game played; whether the game's stream ran on a real-time
+    priority; and SDL's driver. `launch`, given the game's environment, starts another build."""
+    server = SERVERS[server_name]()
     try:
-        clock = SinkClock(server)
+        clock = SinkClock(server) if server_name == "PipeWire" else PulseSinkClock(server)
         env = {"XDG_RUNTIME_DIR": server.runtime}
         if not priority:
             env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS
-        game = desktop.Game(GAME, x, audio=driver, extra_env=env,
-                            descriptors=None if priority else without_realtime_priority)
+        game = (launch(env) if launch else
+                desktop.Game(GAME, x, audio=audio, extra_env=env,
+                             descriptors=None if priority else without_realtime_priority))
         try:
             game.move(636, 476)
             reach_title(game)
             reach_command_loop(game)
-            realtime = stream_on_realtime_priority(game.process.pid)
+            [driver] = set(server.players())  # one driver, however many streams it opens
             x.run("xdotool", "windowfocus", "--sync", game.window)
             pull = sender.keysym_to_keycode(XK.string_to_keysym("space"))
             sent = []
@@ -336,40 +381,59 @@ def sound_delays(x, sender, driver, pulse, priority):
                 sent.append(time.monotonic_ns())
                 sender.flush()
                 time.sleep(1.0)  # the warning over
+            realtime = stream_on_realtime_priority(game.process.pid)  # after its first renders
+            period = clock.period_ms() if server_name == "PulseAudio" else None
         finally:
             game.kill()
         samples, times, references = clock.close()
     finally:
         server.close()
-    monitor = [heard - played for heard, played
-               in zip(onsets(samples, times, REFERENCE_HZ), references)]
+    monitor = ([0] * PRESSES if references is None else
+               [heard - played for heard, played
+                in zip(onsets(samples, times, REFERENCE_HZ), references)])
     warnings = onsets(samples, times, WARNING_HZ)
     if len(warnings) != PRESSES or len(monitor) != PRESSES:
-        raise RuntimeError(f"{driver}: {len(warnings)} warnings and {len(monitor)} references "
+        raise RuntimeError(f"{server_name}, {driver}: {len(warnings)} warnings and {len(monitor)} references "
                            f"heard for {PRESSES} presses")
     added = float(np.median(monitor))
     delays = sorted((heard - added - key) / 1e6 - BUTTON_PAUSE_MS
                     for heard, key in zip(warnings, sent))
-    period = np.median([count for now, count in clock.periods if sent[0] <= now <= sent[-1]])
-    return delays, (min(monitor) / 1e6, max(monitor) / 1e6), period * 1000 / sound_server.RATE, \
-        realtime
+    if period is None:
+        period = np.median([count for now, count in clock.periods
+                            if sent[0] <= now <= sent[-1]]) * 1000 / sound_server.RATE
+    return delays, (min(monitor) / 1e6, max(monitor) / 1e6), period, realtime, driver
+
+
+# (the server, SDL_AUDIODRIVER): the game's own choice first, then each driver set by hand.
+SOUND_ROUTES = [("PipeWire", None), ("PipeWire", "pipewire"), ("PipeWire", "pulseaudio"),
+                ("PulseAudio", None)]
 
 
 def sound_delay(x, sender):
-    """Through each driver, with a real-time priority to be had and without: the second is how
+    """Through each route, with a real-time priority to be had and without: the second is how
     the game ran before its stream took one."""
-    for driver, pulse in DRIVERS:
+    for server_name, audio in SOUND_ROUTES:
         for priority in (True, False) if priority_to_be_had() else (False,):
-            delays, monitor, period, realtime = sound_delays(x, sender, driver, pulse, priority)
-            samples, margin = GAME_LATENCY[realtime and driver == "pipewire"]
+            delays, monitor, period, realtime, driver = sound_delays(x, sender, server_name,
+                                                                     audio, priority)
+            samples, margin = GAME_LATENCY[short_cut(server_name, driver, realtime)]
             configured = samples / sound_server.RATE * 1000 + margin
-            through = "through pipewire-pulse" if pulse else "straight to PipeWire"
-            goal = (f" (goal at most 35 ms: {verdict(delays[len(delays) // 2] <= 35)})"
-                    if driver == "pipewire" and realtime else "")
-            print(f"key to the server's output ({driver} driver, {through}, "
+            median = delays[len(delays) // 2]
+            chosen = "the game's choice" if audio is None else "set by hand"
+            if server_name == "PulseAudio":
+                through = "to a PulseAudio server of its own"
+                most = period + configured
+                goal = (f" (goal at most the sink's period and the game's own latency, "
+                        f"{most:.1f} ms: {verdict(median <= most)})")
+            else:
+                through = ("through pipewire-pulse" if driver == "pulseaudio"
+                           else "straight to PipeWire")
+                goal = (f" (goal at most 35 ms: {verdict(median <= 35)})"
+                        if audio is None and realtime else "")
+            print(f"key to the server's output ({driver} driver, {chosen}, {through}, "
                   f"{'on a real-time priority' if realtime else 'no real-time priority'}; "
                   f"{PRESSES} no-coin warnings after 0.8 to 2.8 s of silence, the button's "
-                  f"{BUTTON_PAUSE_MS} ms taken off): median {delays[len(delays) // 2]:.1f} ms, "
+                  f"{BUTTON_PAUSE_MS} ms taken off): median {median:.1f} ms, "
                   f"{delays[0]:.1f} to {delays[-1]:.1f} ms{goal}")
             print(f"  the sink's own period {period:.1f} ms; the game's own latency "
                   f"{configured:.1f} ms ({samples} samples and {margin} ms); the monitor's "

@@ -1,8 +1,11 @@
 """The Windows build's figures of bench/run, under Wine (so Wine's costs are in them): launch to
-the title box's first frame, and idle CPU on the title box and in the command loop, of the game's
-process and the Wine server together, with the times a second the game's threads woke. One private X server and Wine prefix, as tests/windows has.
+the title box's first frame, idle CPU on the title box and in the command loop, of the game's
+process and the Wine server together, with the times a second the game's threads woke, and a key's
+sound through WASAPI on Wine's PulseAudio driver to a private PipeWire's sink (through
+pipewire-pulse). One private X server and Wine prefix, as tests/windows has.
 
-Usage: wine_figures.py WINDOWS_BUILD_DIR [IDLE_SECONDS]"""
+Usage: wine_figures.py WINDOWS_BUILD_DIR BENCH_BUILD_DIR [IDLE_SECONDS] (the second holds the
+native corvane-bench-sink-clock)"""
 
 import os
 import sys
@@ -12,13 +15,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 os.environ["CORVANE_WINDOWS_BUILD"] = os.path.abspath(sys.argv[1])
 os.environ.setdefault("CORVANE_REPLAY", "")
 os.environ.setdefault("CORVANE_BINARY", "")
-IDLE_SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
+BENCH_BUILD = os.path.abspath(sys.argv[2])
+IDLE_SECONDS = float(sys.argv[3]) if len(sys.argv) > 3 else 30.0
 LAUNCHES = 5
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import wine  # noqa: E402
-from desktop_figures import cpu_seconds, verdict  # noqa: E402
+sys.argv[1:] = [BENCH_BUILD]  # the native build's sink clock, for desktop_figures
+from desktop_figures import PRESSES, cpu_seconds, sound_delays, verdict  # noqa: E402
 from test_desktop_play import main_screen_shown, title_box_shown  # noqa: E402
+from Xlib import display  # noqa: E402
 
 
 def wineserver_pid(prefix):
@@ -68,6 +74,20 @@ def idle_shares(pids, seconds):
     return shares, (runs(pids[0]) - woken) / spent
 
 
+def sound_delay(session):
+    sender = display.Display(session.x.display)
+    try:
+        delays, monitor, period, _, driver = sound_delays(
+            session.x, sender, "PipeWire", None, True,
+            launch=lambda env: wine.Game(session, audio=None, extra_env=env))
+    finally:
+        sender.close()
+    print(f"under Wine: key to the server's output (WASAPI on Wine's {driver} driver, through "
+          f"pipewire-pulse; {PRESSES} no-coin warnings): median {delays[len(delays) // 2]:.1f} "
+          f"ms, {delays[0]:.1f} to {delays[-1]:.1f} ms (the sink's own period {period:.1f} ms; "
+          f"the monitor's {monitor[0]:.1f} to {monitor[1]:.1f} ms taken off)")
+
+
 def main():
     session = wine.Wine()
     try:
@@ -94,6 +114,7 @@ def main():
                       f"second (each Wine server call a wake-up; the Linux game: 0)")
         finally:
             game.kill()
+        sound_delay(session)
     finally:
         session.close()
 

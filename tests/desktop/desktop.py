@@ -94,9 +94,11 @@ class Game:
         """`descriptors`, when given, runs in the child before the program starts: to close or
         redirect its standard descriptors. `args` are the program's arguments. Each game has a
         settings folder of its own, unless `extra_env` names one: a window one run leaves is not
-        the next one's."""
+        the next one's. An `audio` of None leaves SDL_AUDIODRIVER unset: the game's own choice."""
         self.config = tempfile.TemporaryDirectory()
         env = dict(xserver.env, SDL_AUDIODRIVER=audio, XDG_CONFIG_HOME=self.config.name)
+        if audio is None:
+            del env["SDL_AUDIODRIVER"]
         env.update(extra_env or {})
         self.start(binary, xserver, env, descriptors, args)
         try:

@@ -91,6 +91,8 @@ class Game(desktop.Game):
 
     def __init__(self, wine, exe=EXE, audio="dummy", extra_env=None, args=()):
         env = dict(wine.env, SDL_AUDIODRIVER=audio)
+        if audio is None:  # the game's own choice: WASAPI, on Wine's driver
+            del env["SDL_AUDIODRIVER"]
         env.update(extra_env or {})
         self.start("wine", wine.x, env, args=[exe, *args])
         try:

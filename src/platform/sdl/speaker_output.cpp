@@ -10,6 +10,8 @@
 
 #include "platform/host/host.h"
 #include "platform/program_name.h"
+#include "platform/platform.h"
+#include "platform/sdl/audio_drivers.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/realtime_priority.h"
 
@@ -41,6 +43,16 @@ constexpr StreamCut RealtimePipeWire = {512, 6000, nullptr};
 // its graph on an ordinary thread, and with 20 ms queued that thread, on a busy machine, left its
 // own stream short by a period now and then.
 constexpr StreamCut OrdinaryServer = {1024, 25000, "100"};
+// A PulseAudio server of its own asks for a client's data in bursts as large as the queue it is
+// allowed: with 100 ms queued a refill came early by more than the stream's re-anchoring allows,
+// and a pause in the middle of a pull moved by 7 to 17 ms on two busy cores (20 ms was whole,
+// 30 and more were not). libpulse hands the data over on a thread of its own, on an ordinary
+// priority: with 5 ms queued that thread, on a loaded machine, now and then let the queue run dry
+// in a pause and moved the ticks after it. With 10 ms every tick stayed whole, on two busy cores
+// and on a quiet machine, and a key's sound left the sink 28 ms after the key (134 ms with 100 ms
+// queued). A stream without a real-time priority keeps the longer buffer, and 10 ms: 55 ms.
+constexpr StreamCut RealtimePulseAudio = {512, 6000, "10"};
+constexpr StreamCut OrdinaryPulseAudio = {1024, 25000, "10"};
 
 bool SelfPacedDriver(std::string_view driver) {
   return driver == "disk" || driver == "dummy";
@@ -79,28 +91,54 @@ void SpeakerOutput::Open() {
   std::string error;
   {
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      error = SDL_GetError();
-    } else {
-      const std::string_view driver = SDL_GetCurrentAudioDriver();
-      if (!SelfPacedDriver(driver)) {
-        priority_ = RealtimePriorityToBeHad() ? Priority::Wanted : Priority::None;
-        const bool short_cut = priority_ == Priority::Wanted && driver == "pipewire";
-        cut = short_cut ? &RealtimePipeWire : &OrdinaryServer;
-      }
-      device_ = OpenDevice(*cut, obtained);
-      if (device_ == 0) error = SDL_GetError();
+    const char* player_drivers = std::getenv("SDL_AUDIODRIVER");
+    const bool player_chose = player_drivers != nullptr && *player_drivers != '\0';
+    const SoundServers servers = player_chose ? SoundServers{} : SoundServersHere();
+    const AudioDrivers drivers = ChooseAudioDrivers(player_chose, servers);
+    if (drivers.list != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.list);
+    device_ = StartDevice(servers, cut, obtained, error);
+    if (device_ == 0 && drivers.list != nullptr) {
+      SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+      device_ = StartDevice(servers, cut, obtained, error);
     }
   }
   if (device_ == 0) {
     TellUser("no sound: " + error);
     return;
   }
-  if (cut == &OrdinaryServer && priority_ == Priority::None) SayNoPriority();
+  if (cut != &SelfPaced && priority_ == Priority::None) SayNoPriority();
   const int64_t buffer_us = int64_t{obtained.samples} * 1000000 / obtained.freq;
   stream_.emplace(obtained.freq, buffer_us + cut->margin_us);
   last_render_at_ = std::chrono::steady_clock::now();
   SDL_PauseAudioDevice(device_, 0);
+}
+
+// Starts SDL's audio on the drivers its hint names and opens a device, cut for the driver that
+// started; else 0, SDL's audio closed again, and why in `error`.
+SDL_AudioDeviceID SpeakerOutput::StartDevice(const SoundServers& servers, const StreamCut*& cut,
+                                             SDL_AudioSpec& obtained, std::string& error) {
+  cut = &SelfPaced;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return 0;
+  }
+  const std::string_view driver = SDL_GetCurrentAudioDriver();
+  if (!SelfPacedDriver(driver)) {
+    priority_ = RealtimePriorityToBeHad() ? Priority::Wanted : Priority::None;
+    if (priority_ == Priority::Wanted && driver == "pipewire") {
+      cut = &RealtimePipeWire;
+    } else if (driver == "pulseaudio" && servers.pulse == PulseServer::Own) {
+      cut = priority_ == Priority::Wanted ? &RealtimePulseAudio : &OrdinaryPulseAudio;
+    } else {
+      cut = &OrdinaryServer;
+    }
+  }
+  const SDL_AudioDeviceID device = OpenDevice(*cut, obtained);
+  if (device == 0) {
+    error = SDL_GetError();
+    priority_ = Priority::None;
+  }
+  return device;
 }
 
 // With the audio subsystem started; closes it again when no device opens.

@@ -9,10 +9,12 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "platform/realtime/game_clock.h"
 #include "platform/speaker/square_wave.h"
 
+struct SoundServers;
 struct StreamCut;
 
 class SpeakerOutput {
@@ -45,6 +47,8 @@ class SpeakerOutput {
   enum class Priority { None, Wanted, Taken };
 
   static void Render(void* self, Uint8* stream, int length);
+  SDL_AudioDeviceID StartDevice(const SoundServers& servers, const StreamCut*& cut,
+                                SDL_AudioSpec& obtained, std::string& error);
   SDL_AudioDeviceID OpenDevice(const StreamCut& cut, SDL_AudioSpec& obtained);
   void Release();
   // Between waits: a device that no longer asks for samples is lost.

@@ -1,14 +1,18 @@
-"""The real program's sound through a desktop's sound server (PipeWire, through SDL's own driver and
-through its PulseAudio server), recorded from a null sink's monitor and measured from the samples,
-on a quiet machine and on two cores kept busy, with a real-time priority to be had and without;
-and the server stopped in the middle of a pull."""
+"""The real program's sound through a desktop's sound server, recorded from a null sink's monitor and
+measured from the samples: PipeWire with its PulseAudio server, through the driver the game chooses
+there and through SDL's pulseaudio driver set by hand, and a PulseAudio server of its own; the
+driver the game opens on each, and with no server at all; on a quiet machine and on two cores kept
+busy, with a real-time priority to be had and without; and the server stopped in the middle of a
+pull."""
 
 import contextlib
 import ctypes
 import os
 import resource
 import subprocess
+import tempfile
 import time
+import types
 import unittest
 
 import numpy as np
@@ -19,7 +23,11 @@ from test_desktop_play import MESSAGE, POINTER_ASIDE, main_screen_shown, title_b
 from test_desktop_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
 
 BINARY = os.environ["CORVANE_BINARY"]
-DRIVERS = [("pipewire", False), ("pulseaudio", True)]  # (SDL's driver, PipeWire's pulse server)
+SERVERS = {"PipeWire": lambda: sound_server.PipeWire(pulse=True),
+           "PulseAudio": sound_server.PulseAudio}
+# (the server, the player's SDL_AUDIODRIVER or None, the driver the game then opens)
+ROUTES = [("PipeWire", None, "pipewire"), ("PipeWire", "pulseaudio", "pulseaudio"),
+          ("PulseAudio", None, "pulseaudio")]
 NO_BUS = "unix:path=/nonexistent/corvane-no-bus"
 NO_PRIORITY = ("corvane: sound may stutter under load: no real-time priority for its thread (the "
                "desktop's RealtimeKit does not answer and RLIMIT_RTPRIO allows none)\n")
@@ -58,7 +66,7 @@ def start(test, server, xserver, priority):
     env = {"XDG_RUNTIME_DIR": server.runtime}
     if not priority:
         env["DBUS_SYSTEM_BUS_ADDRESS"] = NO_BUS  # RealtimeKit listens on the system bus
-    game = desktop.Game(BINARY, xserver, audio=test.driver, extra_env=env,
+    game = desktop.Game(BINARY, xserver, audio=test.audio, extra_env=env,
                         descriptors=None if priority else without_realtime_priority)
     test.addCleanup(game.kill)
     game.move(*POINTER_ASIDE)
@@ -85,15 +93,39 @@ def pull(game, after_keys=lambda: None):
 
 class ThroughTheServer(unittest.TestCase):
     def run_with_each_driver(self, body):
-        for driver, pulse in DRIVERS:
-            with self.subTest(driver=driver):
-                self.driver = driver
+        for name, audio, driver in ROUTES:
+            with self.subTest(server=name, SDL_AUDIODRIVER=audio):
+                self.audio, self.driver = audio, driver
                 with contextlib.ExitStack() as stack:  # closed before the next: runs pile up
-                    server = sound_server.PipeWire(pulse=pulse)
+                    server = SERVERS[name]()
                     stack.callback(server.close)
                     xserver = desktop.XServer()
                     stack.callback(xserver.close)
                     body(server, xserver)
+
+    def test_the_game_opens_pipewire_where_pipewire_serves_the_sound(self):
+        def body(server, xserver):
+            game = start(self, server, xserver, priority_to_be_had())
+            self.assertEqual(server.players(), [self.driver])
+            desktop.close_window(xserver, game.window)
+            self.assertEqual(game.wait_exit(timeout=30), 0)
+        self.run_with_each_driver(body)
+
+    def test_without_a_server_the_game_plays_on_and_says_so_once(self):
+        """Nothing answers in the runtime folder: SDL's own order, ALSA's device if there is one,
+        else one line and no sound."""
+        with desktop.XServer() as xserver, tempfile.TemporaryDirectory() as runtime:
+            self.audio = None
+            priority = priority_to_be_had()
+            game = start(self, types.SimpleNamespace(runtime=runtime), xserver, priority)
+            pull(game)
+            desktop.close_window(xserver, game.window)
+            self.assertEqual(game.wait_exit(timeout=30), 0)
+            _, errors = game.output()
+            errors = errors.removeprefix("" if priority else NO_PRIORITY)  # ALSA's, unprioritised
+            self.assertLessEqual(len(errors.splitlines()), 1, errors)
+            if errors:
+                self.assertTrue(errors.startswith("corvane: no sound: "), errors)
 
     def pull_sounds_as_its_ticks_and_pauses(self, server, xserver, priority, exact=True):
         """A pull's 25 ticks and their pauses, each to the millisecond (unless not `exact`: then
@@ -101,17 +133,19 @@ class ThroughTheServer(unittest.TestCase):
         had, else one line that says it is not."""
         server.record()
         game = start(self, server, xserver, priority)
-        realtime = stream_on_realtime_priority(game.process.pid)
         pull(game)
+        # After its first renders: through a PulseAudio server they may come after the main screen.
+        realtime = stream_on_realtime_priority(game.process.pid)
         game.key("Escape", "y", "space")
         self.assertEqual(game.wait_exit(timeout=30), 0)
         self.assertEqual(game.output(), ("", "" if priority else NO_PRIORITY))
         self.assertEqual(realtime, priority, "the stream on a real-time priority")
         ticks = [tones[0] for _, _, tones in measure(server.samples())
                  if len(tones) == 1 and tones[0].hz < 1000]
-        print(f"\n{self.driver}: ticks {ticks}")
+        route = f"{self.driver} ({'set' if self.audio else 'chosen'})"
+        print(f"\n{route}: ticks {ticks}")
         pauses = [(after.onset - before.offset) / MS for before, after in zip(ticks, ticks[1:])]
-        print(f"{self.driver}: pauses (ms) {' '.join(f'{p:.3f}' for p in pauses)}")
+        print(f"{route}: pauses (ms) {' '.join(f'{p:.3f}' for p in pauses)}")
         if exact:
             self.assert_tick_table(ticks, pauses)
 
