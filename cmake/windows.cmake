@@ -3,6 +3,16 @@
 # version in its resources; the portable zip and the NSIS installer beside it.
 set(CORVANE_WINDOWS_ICON "" CACHE FILEPATH "corvane.ico from a native build")
 set(CORVANE_WINDOWS_NOTICES "" CACHE STRING "The licences of the libraries linked in")
+option(CORVANE_WINDOWS_SIGN "Sign corvane.exe and the installer (scripts/sign-windows)" OFF)
+# The commands that sign the program and the installer in place, when they are signed.
+set(sign_program)
+set(sign_setup)
+if(CORVANE_WINDOWS_SIGN)
+  set(signer ${PROJECT_SOURCE_DIR}/scripts/sign-windows)
+  set(sign_program COMMAND ${signer} ${PROJECT_BINARY_DIR}/stage/corvane.exe)
+  set(sign_setup COMMAND ${signer}
+      ${PROJECT_BINARY_DIR}/corvane-${PROJECT_VERSION}-setup.exe)
+endif()
 if(NOT EXISTS "${CORVANE_WINDOWS_ICON}")
   message(FATAL_ERROR "set CORVANE_WINDOWS_ICON to a native build's tools/icons/corvane.ico")
 endif()
@@ -29,6 +39,7 @@ add_custom_command(OUTPUT ${stage}/NOTICE.txt
   COMMENT "Writing NOTICE.txt" VERBATIM)
 add_custom_command(OUTPUT ${stage}/corvane.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:corvane> ${stage}/corvane.exe
+  ${sign_program}
   DEPENDS corvane)
 
 set(zip ${PROJECT_BINARY_DIR}/corvane-${PROJECT_VERSION}-windows-x64.zip)
@@ -44,6 +55,7 @@ set(script ${PROJECT_SOURCE_DIR}/data/windows/corvane.nsi)
 add_custom_command(OUTPUT ${setup}
   COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DICON=${CORVANE_WINDOWS_ICON} -DSTAGE=${stage}
           -DOUTFILE=${setup} ${script}
+  ${sign_setup}
   DEPENDS ${staged} ${script} ${CORVANE_WINDOWS_ICON}
   COMMENT "Making the installer ${setup}")
 add_custom_target(corvane_windows_packages ALL DEPENDS ${zip} ${setup})
