@@ -2,7 +2,7 @@
 resting screens and tones are the headless host's for the run's own recording (so a recording made
 on Windows replays on Linux), a Linux recording played in the Windows build, PrintScreen into the
 Pictures known folder, the framed window under a window manager and full screen, the close
-button, a start-up failure in a message box, and the installer's silent install, a run from the
+button, a start-up failure in a message box, --speak whatever Wine's voice can do, and the installer's silent install, a run from the
 installed place and the silent uninstall."""
 
 import glob
@@ -162,6 +162,29 @@ class WindowsDesktop(unittest.TestCase):
             wait_until(lambda: said in box.output()[1], "the message on the standard error")
             box.key("Return")
             self.assertEqual(box.wait_exit(), 2)
+
+
+class Speech(unittest.TestCase):
+    def test_speak_is_honoured_or_refused_in_one_line_and_the_game_plays_on(self):
+        """Wine's SAPI may speak, or may have no voice or no Speak: either is a clean run."""
+        settings = WINE.user_folder("AppData", "Roaming", "corvane", "window.conf")
+        self.addCleanup(lambda: os.path.exists(settings) and os.remove(settings))
+        game = wine.Game(WINE, args=["--speak"])
+        self.addCleanup(game.kill)
+        game.wait_for(title_box_shown, what="the title box")
+        game.key("ctrl+t", "ctrl+t")  # off and on again: tried anew, the game never sees them
+        game.wait_for(title_box_shown, what="the title box still")
+        game.key("space")
+        game.wait_for(main_screen_shown, what="the main screen")
+        game.key("Escape", "y", "space")
+        self.assertEqual(game.wait_exit(), 0)
+        lines = game.output()[1].splitlines()
+        # Refused: said once when it was asked for, and once again when turned on again.
+        self.assertIn(len(lines), (0, 2), lines)
+        for line in lines:
+            self.assertRegex(line, r"^corvane: speech is off: .+ \(error 0x[0-9a-f]{8}\)$")
+        with open(settings) as f:
+            self.assertIn("\nspeak yes\n", f.read().replace("\r\n", "\n"))
 
 
 def picture_whole(paths):

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/sdl/failure_report.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/sdl/quit_signals.h"
 
 // Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a
@@ -40,6 +40,11 @@ QuitSignals::QuitSignals() {
   watched = this;
   SetConsoleCtrlHandler(&SeeConsoleEvent, TRUE);
   session_hook = SetWindowsHookExW(WH_CALLWNDPROC, &SeeMessage, nullptr, GetCurrentThreadId());
+}
+
+// The system brings every console event on a thread of its own.
+bool QuitSignals::Watched() const {
+  return true;
 }
 
 QuitSignals::~QuitSignals() {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/sdl/recording_file.h"
 
 // As on Linux: a new file, or a device that takes a stream (NUL, a console, a named pipe). The
