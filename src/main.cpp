@@ -106,6 +106,9 @@ int Run(const CommandLine& line) {
 
 }  // namespace
 
+// On Windows SDL's WinMain calls this with the arguments of the UTF-16 command line, each in
+// UTF-8 (CommandLineToArgvW), whatever the code page: paths open by their UTF-16 names
+// (platform/files).
 int main(int argc, char** argv) {
   OpenStandardDescriptors();
   const CommandLine line =

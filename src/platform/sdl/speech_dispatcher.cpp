@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/sdl/speech_service.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/sdl/small_file.h"
+#include "platform/files/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +26,12 @@ constexpr std::size_t LargestFile = 4096;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Blanks = " \t\r";
 
+#ifndef _WIN32
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
+#endif
 
 bool TakeLine(std::string_view& text, std::string_view& line) {
   if (text.empty()) return false;
@@ -110,7 +113,7 @@ std::string Untouchable(const fs::path& file, const fs::file_status& status) {
 // Writes `text` into a new file `temporary`; on failure says why and leaves nothing behind.
 bool WriteNew(const fs::path& temporary, const std::string& text, std::string& reason) {
   errno = 0;
-  std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
+  std::FILE* out = OpenFile(temporary, "wb");
   if (out == nullptr) {
     reason = std::strerror(errno);
     return false;
@@ -136,7 +139,7 @@ fs::path ConfigFolder(std::string_view home, std::string_view config_home) {
   return {};
 }
 
-#ifndef _WIN32
+#ifndef _WIN32  // Windows: windows_known_folders.cpp
 fs::path PlayersHome() {
   const fs::path home(Environment("HOME"));
   if (home.is_absolute()) return home;
@@ -146,15 +149,11 @@ fs::path PlayersHome() {
   }
   return {};
 }
-#endif
 
 fs::path ConfigFolder() {
-#ifdef _WIN32
-  return fs::path(Environment("APPDATA"));
-#else
   return ConfigFolder(PlayersHome().string(), Environment("XDG_CONFIG_HOME"));
-#endif
 }
+#endif
 
 fs::path SettingsFile(const fs::path& config_folder) {
   if (config_folder.empty()) return {};
@@ -235,7 +234,8 @@ bool SaveSettings(const fs::path& file, const WindowSettings& settings, std::str
     return false;
   }
   // Beside the file itself, so that the rename stays on its file system and replaces it alone.
-  const fs::path temporary = target.string() + ".new-" + std::to_string(getpid());
+  fs::path temporary = target;
+  temporary += ".new-" + std::to_string(getpid());
   std::string reason;
   if (!WriteNew(temporary, FormatSettings(settings), reason)) {
     why = "cannot write " + file.string() + ": " + reason;

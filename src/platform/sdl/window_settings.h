@@ -18,7 +18,8 @@ struct WindowSettings {
 
 // The desktop's settings folder: $XDG_CONFIG_HOME when it is an absolute path, else .config in
 // the home folder when that is one; empty when neither is known. On Windows the per-user
-// application data folder (%APPDATA%).
+// application data folder (%APPDATA%;
+// windows_known_folders.cpp).
 std::filesystem::path ConfigFolder();
 std::filesystem::path ConfigFolder(std::string_view home, std::string_view config_home);
 #ifndef _WIN32
