@@ -17,7 +17,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build's libraries are not this machine's packages: scripts/build-arm64 runs
+# dpkg-shlibdeps against the arm64 packages it unpacked and hands its answer in.
+if(CMAKE_CROSSCOMPILING)
+  set(CORVANE_DEBIAN_DEPENDS "" CACHE STRING "The package's Depends, as dpkg-shlibdeps found them")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CORVANE_DEBIAN_DEPENDS}")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 
 # The package's machine-readable copyright file, its licence texts read from LICENSE and NOTICE.
 # Continuation lines start with a space, and an empty line is written as " .".

@@ -3,6 +3,16 @@
 # version in its resources; the portable zip and the NSIS installer beside it.
 set(CORVANE_WINDOWS_ICON "" CACHE FILEPATH "corvane.ico from a native build")
 set(CORVANE_WINDOWS_NOTICES "" CACHE STRING "The licences of the libraries linked in")
+option(CORVANE_WINDOWS_SIGN "Sign corvane.exe and the installer (scripts/sign-windows)" OFF)
+# The commands that sign the program and the installer in place, when they are signed.
+set(sign_program)
+set(sign_setup)
+if(CORVANE_WINDOWS_SIGN)
+  set(signer ${PROJECT_SOURCE_DIR}/scripts/sign-windows)
+  set(sign_program COMMAND ${signer} ${PROJECT_BINARY_DIR}/stage/corvane.exe)
+  set(sign_setup COMMAND ${signer}
+      ${PROJECT_BINARY_DIR}/corvane-${PROJECT_VERSION}-setup.exe)
+endif()
 if(NOT EXISTS "${CORVANE_WINDOWS_ICON}")
   message(FATAL_ERROR "set CORVANE_WINDOWS_ICON to a native build's tools/icons/corvane.ico")
 endif()
@@ -30,21 +40,39 @@ add_custom_command(OUTPUT ${stage}/NOTICE.txt
   COMMENT "Writing NOTICE.txt" VERBATIM)
 add_custom_command(OUTPUT ${stage}/corvane.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:corvane> ${stage}/corvane.exe
+  ${sign_program}
   DEPENDS corvane)
 
-set(zip ${PROJECT_BINARY_DIR}/corvane-${PROJECT_VERSION}-windows-x64.zip)
 set(staged ${stage}/corvane.exe ${stage}/LICENSE.txt ${stage}/NOTICE.txt ${stage}/README.txt)
+# What the zip and the installer take: the staged files, dated SOURCE_DATE_EPOCH when the build
+# has one (scripts/release), so that neither keeps the time of its build. Dated in the past, the
+# copies are made again at every build.
+set(packed ${PROJECT_BINARY_DIR}/packed)
+list(TRANSFORM staged REPLACE "^${stage}/" "${packed}/" OUTPUT_VARIABLE packed_files)
+set(date_them)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(date_them COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${packed_files})
+endif()
+add_custom_command(OUTPUT ${packed_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${packed}
+  COMMAND ${CMAKE_COMMAND} -E copy ${staged} ${packed}
+  ${date_them}
+  DEPENDS ${staged})
+
+# Zip keeps local times: in UTC they are the same on every machine.
+set(zip ${PROJECT_BINARY_DIR}/corvane-${PROJECT_VERSION}-windows-x64.zip)
 add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-  COMMAND zip -q -X -j ${zip} ${staged}
-  DEPENDS ${staged}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -q -X -j ${zip} ${packed_files}
+  DEPENDS ${packed_files}
   COMMENT "Packing ${zip}")
 
 set(setup ${PROJECT_BINARY_DIR}/corvane-${PROJECT_VERSION}-setup.exe)
 set(script ${PROJECT_SOURCE_DIR}/data/windows/corvane.nsi)
 add_custom_command(OUTPUT ${setup}
-  COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DICON=${CORVANE_WINDOWS_ICON} -DSTAGE=${stage}
-          -DOUTFILE=${setup} ${script}
-  DEPENDS ${staged} ${script} ${CORVANE_WINDOWS_ICON}
+  COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DICON=${CORVANE_WINDOWS_ICON}
+          -DSTAGE=${packed} -DOUTFILE=${setup} ${script}
+  ${sign_setup}
+  DEPENDS ${packed_files} ${script} ${CORVANE_WINDOWS_ICON}
   COMMENT "Making the installer ${setup}")
 add_custom_target(corvane_windows_packages ALL DEPENDS ${zip} ${setup})
