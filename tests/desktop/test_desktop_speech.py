@@ -2,10 +2,12 @@
 speech-dispatcher, whose output module writes down every text it is given. A whole game played by
 keys is told in order, and its recording replays the same, told the same; a status still being
 said is cut off by the next telling, news never is; Ctrl+T turns the speech on and off without the game seeing the key, and the
-choice is remembered; with no speech server the game says so once and plays on."""
+choice is remembered; with no speech server the game says so once and plays on, and one that never
+answers holds up neither the game nor its quit."""
 
 import os
 import re
+import socket
 import tempfile
 import unittest
 
@@ -145,6 +147,17 @@ class Speech(unittest.TestCase):
         self.assertTrue(lines[0].startswith("corvane: speech is off: no speech server answers"),
                         lines)
         self.assertEqual(self.speech.said(), [])
+
+    def test_a_speech_server_that_never_answers_holds_up_neither_the_game_nor_its_quit(self):
+        path = os.path.join(self.speech.folder, "silent.sock")
+        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(silent.close)
+        silent.bind(path)
+        silent.listen(8)  # takes the connection, then never says a word
+        game = self.start("--speak", env={"SPEECHD_ADDRESS": f"unix_socket:{path}"})
+        game.wait_for(title_box_shown)
+        game.key("space", "Escape", "y", "space")
+        self.assertEqual(game.wait_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -6,74 +6,84 @@
 #include "platform/sdl/speech_service.h"
 
 Voice::~Voice() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
+  std::unique_lock lock(shared_->mutex);
+  shared_->stopping = true;
+  shared_->wake.notify_all();
+  if (!thread_.joinable()) return;
+  if (shared_->wake.wait_for(lock, LongestGoodbye, [this] { return shared_->finished; })) {
+    lock.unlock();
+    thread_.join();
+  } else {
+    thread_.detach();
   }
-  wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
 }
 
 void Voice::SetOn(bool on, bool announce) {
   {
-    const std::lock_guard lock(mutex_);
-    if (on == on_) return;
-    on_ = on;
-    if (announce) waiting_.push_back({on ? "Speech on." : "Speech off.", false});
-    if (on) connect_ = true;
-    if (on && !thread_.joinable()) thread_ = std::thread(&Voice::Run, this);
+    const std::lock_guard lock(shared_->mutex);
+    if (on == shared_->on) return;
+    shared_->on = on;
+    if (announce) shared_->waiting.push_back({on ? "Speech on." : "Speech off.", false});
+    if (on) shared_->connect = true;
+    if (on && !thread_.joinable()) thread_ = std::thread(&Voice::Run, shared_);
   }
-  wake_.notify_one();
+  shared_->wake.notify_all();
 }
 
 bool Voice::On() const {
-  const std::lock_guard lock(mutex_);
-  return on_;
+  const std::lock_guard lock(shared_->mutex);
+  return shared_->on;
 }
 
 void Voice::Say(const Told& told) { Queue({SpokenText(told), told.passing}); }
 
 std::string Voice::TakeComplaint() {
-  const std::lock_guard lock(mutex_);
-  return std::exchange(complaint_, {});
+  const std::lock_guard lock(shared_->mutex);
+  return std::exchange(shared_->complaint, {});
 }
 
 void Voice::Queue(Words words) {
   {
-    const std::lock_guard lock(mutex_);
-    if (!on_) return;
-    if (waiting_.size() == MostWaiting) waiting_.pop_front();
-    waiting_.push_back(std::move(words));
+    const std::lock_guard lock(shared_->mutex);
+    if (!shared_->on) return;
+    if (shared_->waiting.size() == MostWaiting) shared_->waiting.pop_front();
+    shared_->waiting.push_back(std::move(words));
   }
-  wake_.notify_one();
+  shared_->wake.notify_all();
 }
 
-void Voice::Run() {
+void Voice::Run(const std::shared_ptr<Shared>& shared) {
+  Shared& s = *shared;
   std::unique_ptr<SpeechService> service;
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(s.mutex);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || connect_ || !waiting_.empty(); });
+    s.wake.wait(lock, [&s] { return s.stopping || s.connect || !s.waiting.empty(); });
     std::string why;
-    if (std::exchange(connect_, false) && !service) {
+    if (std::exchange(s.connect, false) && !service) {
       lock.unlock();
       service = OpenSpeechService(why);
       lock.lock();
-      if (!service) complaint_ = "speech is off: " + why;
+      if (!service) s.complaint = "speech is off: " + why;
       continue;
     }
-    if (waiting_.empty()) {
-      if (stopping_) break;  // everything said
+    if (s.waiting.empty()) {
+      if (s.stopping) break;  // everything said
       continue;
     }
-    const Words words = std::move(waiting_.front());
-    waiting_.pop_front();
+    const Words words = std::move(s.waiting.front());
+    s.waiting.pop_front();
     if (!service) continue;
     lock.unlock();
     const bool spoken = service->Speak(words.text, words.passing, why);
     lock.lock();
     if (!spoken) {
-      complaint_ = "speech is off: " + why;
+      s.complaint = "speech is off: " + why;
       service.reset();
     }
   }
+  lock.unlock();
+  service.reset();
+  lock.lock();
+  s.finished = true;
+  s.wake.notify_all();
 }

@@ -4,8 +4,10 @@
 // it: the standard error may be hushed meanwhile on the game's thread) and the game plays on.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +17,8 @@
 class Voice {
  public:
   Voice() = default;
-  // What is still to be said is handed to the service first.
+  // What is still to be said is handed to the service first, for as long as a quit may take: a
+  // service that hangs is left to the thread, which holds its own share of the state.
   ~Voice();
   Voice(const Voice&) = delete;
   Voice& operator=(const Voice&) = delete;
@@ -37,15 +40,23 @@ class Voice {
   // A player who presses keys far faster than words are said leaves no endless backlog.
   static constexpr std::size_t MostWaiting = 32;
 
-  void Queue(Words words);
-  void Run();
+  // What the game's thread and the voice's share.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Words> waiting;
+    std::string complaint;
+    bool on = false;
+    bool connect = false;  // the thread is to (try to) connect
+    bool stopping = false;
+    bool finished = false;  // the thread has said everything and let the service go
+  };
+  // The longest a quit waits for the last words to be handed on.
+  static constexpr std::chrono::milliseconds LongestGoodbye{1000};
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Words> waiting_;
-  std::string complaint_;
-  bool on_ = false;
-  bool connect_ = false;  // the thread is to (try to) connect
-  bool stopping_ = false;
+  void Queue(Words words);
+  static void Run(const std::shared_ptr<Shared>& shared);
+
+  const std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   std::thread thread_;
 };
