@@ -17,11 +17,6 @@ constexpr std::string_view Header = "# corvane window settings 1";
 // Ours is under 100 bytes: anything much larger is not ours.
 constexpr std::size_t LargestFile = 4096;
 
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string_view() : std::string_view(value);
-}
-
 bool TakeLine(std::string_view& text, std::string_view& line) {
   if (text.empty()) return false;
   const std::size_t end = text.find('\n');
@@ -81,14 +76,6 @@ fs::path ConfigFolder(std::string_view home, std::string_view config_home) {
   if (fs::path(config_home).is_absolute()) return fs::path(config_home);
   if (!home.empty()) return fs::path(home) / ".config";
   return {};
-}
-
-fs::path ConfigFolder() {
-#ifdef _WIN32
-  return fs::path(Environment("APPDATA"));
-#else
-  return ConfigFolder(Environment("HOME"), Environment("XDG_CONFIG_HOME"));
-#endif
 }
 
 fs::path SettingsFile(const fs::path& config_folder) {

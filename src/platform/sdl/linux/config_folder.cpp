@@ -1,0 +1,9 @@
+#include <cstdlib>
+
+#include "platform/sdl/window_settings.h"
+
+std::filesystem::path ConfigFolder() {
+  const char* home = std::getenv("HOME");
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  return ConfigFolder(home ? home : "", config_home ? config_home : "");
+}
