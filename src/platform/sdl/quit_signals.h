@@ -7,12 +7,9 @@
 // itself, with 1.
 #pragma once
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -28,10 +25,6 @@ class QuitSignals {
   // Reads the standard input up to the end of a line or of the input; false when a quit came
   // first.
   bool ReadInputLine();
-#ifdef _WIN32
-  // Takes a console's event, on the thread that brings it, until the game has ended.
-  void Take();
-#endif
 
  private:
   // Ends the process unless the destructor comes first.
@@ -41,14 +34,6 @@ class QuitSignals {
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::condition_variable stopped_;
-#ifndef _WIN32
-  void Watch();
-
-  sigset_t signals_{};
-  sigset_t previous_{};
-  int pipe_[2] = {-1, -1};  // readable once a signal has come
-  int report_ = -1;  // the standard error as it was at the start: it may be hushed meanwhile
-  std::thread deadline_;
-  std::thread watcher_;
-#endif
+  // The system's own members (posix/ or windows/quit_signals_members.h).
+#include "platform/sdl/system/quit_signals_members.h"
 };
