@@ -31,17 +31,8 @@ class DeviceWatch {
   void Wake();
 
   Uint32 wake_type_;
-#ifdef _WIN32
-  std::condition_variable changed_;
-  bool stopping_ = false;
-#else
-  // Waits until something is to be read or `timeout_ms` passes; false when told to stop.
-  bool WaitOnce(std::vector<int>& devices, int timeout_ms, bool& folder_changed);
-  void Reopen(std::vector<int>& devices);
-
-  int control_[2] = {-1, -1};  // a pipe: "c" the paths changed, "s" stop
-  int folder_ = -1;            // inotify on /dev/input
-#endif
+  // The system's own members (linux/ or windows/device_watch_members.h).
+#include "platform/sdl/system/device_watch_members.h"
   std::mutex mutex_;
   std::vector<std::string> paths_;
   std::atomic<bool> wake_pending_ = false;
