@@ -1,6 +1,6 @@
 // SIGINT, SIGTERM and SIGHUP (the terminal closed) end the run as the desktop's close button
 // does (on Windows: Ctrl+C, the console closed, logging off and shutting down;
-// windows_quit_signals.cpp). All three are blocked in every thread and taken by a watcher thread,
+// windows/quit_signals.cpp). All three are blocked in every thread and taken by a watcher thread,
 // which posts SDL_QUIT (so a game waiting for its next event wakes at once) and marks a descriptor
 // that a console read can watch as well. A game that has not ended within half a second is held up by its display (a
 // stopped X server, or one that never answers): the watcher then says so and ends the process
