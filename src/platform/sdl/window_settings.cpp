@@ -72,12 +72,6 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::string& comp
 
 }  // namespace
 
-fs::path ConfigFolder(std::string_view home, std::string_view config_home) {
-  if (fs::path(config_home).is_absolute()) return fs::path(config_home);
-  if (!home.empty()) return fs::path(home) / ".config";
-  return {};
-}
-
 fs::path SettingsFile(const fs::path& config_folder) {
   if (config_folder.empty()) return {};
   return config_folder / "corvane" / "window.conf";

@@ -15,10 +15,6 @@ struct WindowSettings {
   bool operator==(const WindowSettings&) const = default;
 };
 
-// The desktop's settings folder: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config;
-// empty when neither is known. On Windows the per-user application data folder (%APPDATA%).
-std::filesystem::path ConfigFolder();
-std::filesystem::path ConfigFolder(std::string_view home, std::string_view config_home);
 // Where the game keeps its window: corvane/window.conf in the settings folder.
 std::filesystem::path SettingsFile(const std::filesystem::path& config_folder);
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/recording_file.h"
+#include "platform/os/recording_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/pictures_folder.h"
+#include "platform/os/pictures_folder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/sdl/window_settings.h"
+#include "platform/os/config_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "platform/sdl/pictures_folder.h"
+#include "platform/os/pictures_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/program_name.h"
-#include "platform/sdl/failure_report.h"
+#include "platform/os/failure_report.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "platform/sdl/window_settings.h"
+#include "platform/os/config_folder.h"
 
 // The per-user application data folder, %APPDATA%.
 std::filesystem::path ConfigFolder() {

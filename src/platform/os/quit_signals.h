@@ -35,5 +35,5 @@ class QuitSignals {
   std::mutex mutex_;
   std::condition_variable stopped_;
   // The system's own members (posix/ or windows/quit_signals_members.h).
-#include "platform/sdl/system/quit_signals_members.h"
+#include "platform/os/system/quit_signals_members.h"
 };

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "platform/sdl/window_settings.h"
+#include "platform/os/config_folder.h"
 
 std::filesystem::path ConfigFolder() {
   const char* home = std::getenv("HOME");

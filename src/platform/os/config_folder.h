@@ -1,0 +1,10 @@
+// The desktop's settings folder.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; empty when neither is known. On
+// Windows the per-user application data folder (%APPDATA%).
+std::filesystem::path ConfigFolder();
+std::filesystem::path ConfigFolder(std::string_view home, std::string_view config_home);
