@@ -12,7 +12,7 @@ const path = require('node:path');
 const tests = path.join(__dirname, '..', 'tests', 'web');
 const { serve } = require(path.join(tests, 'support', 'server'));
 const { launchBrowser, WebGame } = require(path.join(tests, 'support', 'web_game'));
-const { lighthouse, axeViolations } = require('./web_audits');
+const { LAYOUTS, lighthouse, axeViolations } = require('./web_audits');
 const { keyToOutput } = require('./web_tone');
 
 const [webDir, loadsArg] = process.argv.slice(2);
@@ -85,13 +85,13 @@ async function main() {
   const server = await serve(webDir);
   const browser = await launchBrowser();
   try {
-    for (const form of ['desktop', 'mobile']) {
-      const { scores, cls } = await lighthouse(server.url, form);
-      console.log(`web Lighthouse, ${form}: ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}; ` +
-                  `CLS ${cls}`);
+    for (const layout of LAYOUTS) {
+      const { scores, cls } = await lighthouse(server.url, layout);
+      const violations = await axeViolations(browser, server.url, layout);
+      console.log(`web Lighthouse, ${layout.name}: ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}; ` +
+                  `CLS ${cls}; axe-core: ${violations.length} violations` +
+                  `${violations.length ? ': ' + violations.join(', ') : ''}`);
     }
-    const violations = await axeViolations(browser, server.url);
-    console.log(`web axe-core: ${violations.length} violations${violations.length ? ': ' + violations.join(', ') : ''}`);
     await visits(browser, server);
     await coldLoads(browser, server);
     const tone = await keyToOutput(browser, server.url, WebGame);

@@ -4,6 +4,7 @@ screenshots of the window mapped back to the game's 16 colours, and the exit cod
 import io
 import os
 import select
+import socket
 import subprocess
 import sys
 import tempfile
@@ -32,14 +33,16 @@ def to_indices(rgb):
 
 
 class XServer:
-    def __init__(self, width=800, height=600, depth=24):
+    def __init__(self, width=800, height=600, depth=24, resets=False, cpu=None):
         # Xvfb picks a free display itself and writes its number to the pipe. Without -noreset
-        # it starts afresh whenever its last client leaves, and a client that connects meanwhile
-        # (a game started just as the last one ended) is dropped.
+        # (`resets`) it starts afresh whenever its last client leaves, as a bare X session does,
+        # and a client that connects meanwhile (a game started just as the last one ended) is
+        # dropped. `cpu` pins it to that processor.
         read_end, write_end = os.pipe()
+        pinned = ["taskset", "-c", str(cpu)] if cpu is not None else []
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
-             "-nolisten", "tcp", "-noreset"],
+            [*pinned, "Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{width}x{height}x{depth}", "-nolisten", "tcp", *([] if resets else ["-noreset"])],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -65,6 +68,16 @@ class XServer:
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
         self.config.cleanup()
+        # A server killed outright (a test of the display lost) leaves its socket behind, which
+        # then takes no connection: such a one is removed.
+        path = f"/tmp/.X11-unix/X{self.display[1:]}"
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(path)
+            except ConnectionRefusedError:
+                os.remove(path)
+            except OSError:
+                pass
 
     def __enter__(self):
         return self

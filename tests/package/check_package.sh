@@ -36,6 +36,7 @@ done
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/corvane ./usr/bin/corvane-replay ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/man/man6/corvane.6.gz \
+    ./usr/share/man/man6/corvane-replay.6.gz \
     ./usr/share/doc/corvane/NOTICE ./usr/share/doc/corvane/copyright \
     ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"

@@ -41,7 +41,7 @@ const LineCase LineCases[] = {
     {"the end of the options", {"--mute", "--"}, Action::Run, {}, {}, true},
     {"unknown", {"--bogus"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--bogus'"},
     {"longer than a name", {"--mutes"}, Action::Refuse, {}, {}, false, "", "", "'--mutes'"},
-    {"no name", {"--=2"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--'"},
+    {"no name", {"--=2"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--=2'"},
     {"a short option", {"-f"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '-f'"},
     {"an argument", {"run.txt"}, Action::Refuse, {}, {}, false, "", "", "unexpected argument"},
     {"an argument after --", {"--", "x"}, Action::Refuse, {}, {}, false, "", "", "unexpected"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -173,6 +174,31 @@ TEST_P(PicturesFolderChoice, FollowsUserDirsThenPicturesThenTheCurrentFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PicturesFolderChoice, ::testing::ValuesIn(FolderCases),
                          [](const auto& info) { return CaseName(info.param.what); });
+
+// What another program may leave as user-dirs.dirs is read without waiting or growing, and passed
+// over for ~/Pictures.
+TEST_F(HomeFolder, AUserDirsThatIsNoSmallFileIsPassedOver) {
+  fs::create_directories(home / "Pictures");
+  fs::create_directories(home / ".config");
+  const fs::path user_dirs = home / ".config" / "user-dirs.dirs";
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a huge file", [](const fs::path& f) {
+         std::ofstream(f) << std::string(100000, '#') << "\nXDG_PICTURES_DIR=\"$HOME\"\n";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(user_dirs);
+    c.make(user_dirs);
+    EXPECT_EQ(PicturesFolder(home.string(), ""), home / "Pictures");
+  }
+}
 
 TEST(PicturesFolderWithoutHome, IsTheCurrentFolder) {
   EXPECT_EQ(PicturesFolder("", ""), fs::path("."));

@@ -55,6 +55,38 @@ describe('the page for every player', { timeout: 240000 }, () => {
     }
   });
 
+  // The browser leaves full screen on a held Esc: that press reaches the game once, its repeats
+  // never, in full screen or after it.
+  it('keeps a held Esc\'s repeats from the game in full screen', async () => {
+    const game = await openGame(undefined);
+    try {
+      await game.waitForTitle();
+      await game.key('Space');
+      await game.waitToHear('You have 5000 in hand.');
+      await game.page.evaluate(() => {
+        window.escapesToGame = [];
+        document.getElementById('screen').addEventListener('keydown', (e) => {
+          if (e.key === 'Escape') window.escapesToGame.push(e.repeat);
+        });
+      });
+      await game.key('f');
+      await game.page.waitForFunction(() => !!document.fullscreenElement);
+      for (let n = 0; n < 12; ++n) await game.page.keyboard.down('Escape');
+      await game.page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+      await game.page.waitForFunction(() => !document.fullscreenElement);
+      for (let n = 0; n < 6; ++n) await game.page.keyboard.down('Escape');
+      await game.page.keyboard.up('Escape');
+      assert.deepEqual(await game.page.evaluate(() => window.escapesToGame), [false], 'the press alone');
+      await game.page.keyboard.down('Escape');
+      await game.page.keyboard.down('Escape');
+      await game.page.keyboard.up('Escape');
+      assert.deepEqual(await game.page.evaluate(() => window.escapesToGame), [false, false, true],
+                       'out of full screen a held Esc repeats, as every key does');
+    } finally {
+      await game.page.context().close();
+    }
+  });
+
   it('tells screen readers what the screen shows now, one message at a time, and the purse only ' +
      'where it is', async () => {
     const game = await openGame(undefined);

@@ -3,7 +3,9 @@
 //
 // Script lines ("#" starts a comment; times in virtual milliseconds, with up to three digits of
 // a fraction): see docs/recording-format.md. A recording made with corvane --record is one.
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -55,15 +57,41 @@ bool WriteOutputs(const HeadlessHost& host, const std::vector<ScriptShot>& shots
   return false;
 }
 
+constexpr const char* Usage = "usage: corvane-replay [--idle] SCRIPT OUTDIR\n";
+
+// The help or the version; an output that takes nothing fails the program.
+int Print(const std::string& text) {
+  std::cout << text << std::flush;
+  return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file grown to the limit of file sizes fails its write, as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    return Print(std::string(Usage) +
+                 "Plays a script or a recording of corvane on the headless host and writes the\n"
+                 "screenshots it asks for, and every tone to OUTDIR/tones.txt.\n\n"
+                 "  --idle    also every screen the game rested on, as OUTDIR/idle-MS.png\n");
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    return Print("corvane-replay " CORVANE_VERSION "\n");
+  }
   const bool idle = argc == 4 && std::string(argv[1]) == "--idle";
   if (argc != 3 && !idle) {
-    std::cerr << "usage: corvane-replay [--idle] SCRIPT OUTDIR\n";
+    std::cerr << Usage;
     return 2;
   }
   const std::string script_path = argv[argc - 2], dir = argv[argc - 1];
+  // Before the run, which may be long: its outputs need their folder.
+  if (std::error_code error; !std::filesystem::is_directory(dir, error)) {
+    std::cerr << "corvane-replay: the output folder " << dir << " is not there\n";
+    return 2;
+  }
   ReplayScript script;
   const auto waiting = [](const std::string& what) {
     std::cerr << "corvane-replay: " << what << "\n";

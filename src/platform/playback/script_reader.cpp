@@ -36,6 +36,7 @@ int64_t Number(std::string_view word, int64_t low, int64_t high, const char* wha
 // MaxScriptTimeMs.
 int64_t Time(std::string_view word) {
   const std::size_t point = word.find('.');
+  if (point == 0) throw LineError("bad time " + Quoted(word));
   const int64_t ms = Number(word.substr(0, point), 0, MaxScriptTimeMs, "time");
   if (point == std::string_view::npos) return ms * 1000;
   std::string fraction(word.substr(point + 1));
@@ -91,7 +92,11 @@ std::string ShotName(std::string_view name) {
 
 void ReadShot(Reading& reading, int64_t at, LineWords& in) {
   if (reading.recording) throw LineError("a recording takes no screenshots (\"shot\")");
-  reading.script.shots.push_back({at / 1000, ShotName(in.Next("a file name"))});
+  std::string name = ShotName(in.Next("a file name"));
+  for (const ScriptShot& shot : reading.script.shots) {
+    if (shot.name == name) throw LineError("a second shot named " + Quoted(name));
+  }
+  reading.script.shots.push_back({at / 1000, std::move(name)});
 }
 
 void ReadEvent(Reading& reading, int64_t at, std::string_view verb, LineWords& in) {
@@ -143,7 +148,6 @@ void ReadLine(Reading& reading, std::string_view line, int number) {
     ReadHeader(in);
     reading.recording = true;
   } else if (*first == "random") {
-    reading.script.random.clear();
     while (const std::optional<std::string_view> word = in.Take()) {
       reading.script.random.push_back(static_cast<uint16_t>(Number(*word, 0, UINT16_MAX, "value")));
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 const char* const UsageLine =
-    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--record FILE | --play FILE]\n";
+    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--record FILE | --play FILE]";
 
 namespace {
 
@@ -33,11 +33,10 @@ constexpr Option Options[] = {
 
 // The option whose name is `name` or begins with it. No two names begin alike, so any beginning
 // names one option at most.
-const Option* FindOption(std::string_view name, std::string& error) {
+const Option* FindOption(std::string_view name) {
   for (const Option& option : Options) {
     if (!name.empty() && option.name.starts_with(name)) return &option;
   }
-  error = "unrecognized option '--" + std::string(name) + "'";
   return nullptr;
 }
 
@@ -81,15 +80,18 @@ bool Apply(const Option& option, std::string_view value, CommandLine& line) {
 // One argument at `args[at]`, with its value after it where the option takes one; moves `at` on.
 bool TakeArgument(std::span<const char* const> args, std::size_t& at, CommandLine& line) {
   const std::string_view arg = args[at++];
-  if (arg == "-h") return Apply(*FindOption("help", line.error), {}, line);
+  if (arg == "-h") return Apply(*FindOption("help"), {}, line);
   if (!arg.starts_with("--")) {
     line.error = arg.starts_with('-') ? "unrecognized option '" + std::string(arg) + "'"
                                       : "unexpected argument '" + std::string(arg) + "'";
     return false;
   }
   const std::size_t equals = arg.find('=');
-  const Option* option = FindOption(arg.substr(2, equals - 2), line.error);
-  if (option == nullptr) return false;
+  const Option* option = FindOption(arg.substr(2, equals - 2));
+  if (option == nullptr) {
+    line.error = "unrecognized option '" + std::string(arg) + "'";
+    return false;
+  }
   if (!option->takes_value) {
     if (equals != std::string_view::npos) {
       line.error = "option '--" + std::string(option->name) + "' takes no value";
@@ -126,7 +128,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
 
 std::string HelpText() {
   std::string text = UsageLine;
-  text += "A slot machine from the days of DOS.\n\n";
+  text += "\nA slot machine from the days of DOS.\n\n";
   for (const Option& option : Options) {
     std::string name = "  --" + std::string(option.name) + (option.takes_value ? " " : "");
     if (option.takes_value) name += option.what == Name::Scale ? "N" : "FILE";

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,19 @@ std::string NoDisplayReason() {
   return "no display (cannot reach " + tried + ")";
 }
 
+// An X server that answers, passed over all the same (it was starting afresh as SDL looked):
+// asked for by name, or SDL's own reason why not.
+bool StartX11(std::string& why) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!started) {
+    why = "the X display " + std::string(Environment("DISPLAY")) +
+          " answers, but SDL cannot use it (" + SDL_GetError() + ")";
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  return started;
+}
+
 }  // namespace
 
 SdlHost::SdlHost() : RealtimeHost(&SteadyUs, GameClock::DesktopNaps), speaker_(clock_) {
@@ -56,7 +70,13 @@ SdlHost::SdlHost() : RealtimeHost(&SteadyUs, GameClock::DesktopNaps), speaker_(c
   // stack takes. The environment's SDL_RENDER_DRIVER still wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  OnDisplayLost([](void* host) { static_cast<SdlHost*>(host)->speaker_.StopForExit(); }, this);
+  OnDisplayLost(
+      [](void* context) {
+        auto* host = static_cast<SdlHost*>(context);
+        host->speaker_.StopForExit();
+        host->KeepSettings();
+      },
+      this);
 }
 
 SdlHost::~SdlHost() {
@@ -69,6 +89,10 @@ void SdlHost::Nap(int64_t us) {
 }
 
 void SdlHost::WaitForEvent(int timeout_ms) {
+  if (!quit_signals_.Watched()) {
+    const int most = QuitSignals::WithoutWatcherMs;
+    timeout_ms = timeout_ms < 0 ? most : std::min(timeout_ms, most);
+  }
   SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
@@ -189,24 +213,25 @@ bool SdlHost::TakeButton(const SDL_MouseButtonEvent& event) {
 
 bool SdlHost::StartVideo(std::string& why) {
   if (video_started_) return true;
+  const std::string_view drivers = Environment("SDL_VIDEODRIVER");
   bool started = false;
   {
     QuietStderr quiet;
-    if (ReachesWayland(Environment("SDL_VIDEODRIVER"), &XServerAnswers)) {
+    if (ReachesWayland(drivers, &XServerAnswers)) {
       why = SeatlessCompositor();
       if (!why.empty()) return false;
     }
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!started) why = SDL_GetError();
+    if (started && drivers.empty() && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      started = XServerAnswers() && StartX11(why);
+      if (!started && why.empty()) why = NoDisplayReason();
+    }
   }
-  if (!started) return false;
-  if (Environment("SDL_VIDEODRIVER").empty() && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    why = NoDisplayReason();
-    return false;
-  }
-  video_started_ = true;
-  return true;
+  ReleaseXServer();
+  video_started_ = started;
+  return started;
 }
 
 void SdlHost::ReportNoScreen(std::string_view why) {
@@ -224,7 +249,15 @@ void SdlHost::StartWith(const WindowSettings& settings, bool say_scale) {
 }
 
 WindowSettings SdlHost::LeftSettings() const {
-  return {window_.Fullscreen(), window_.WindowedScale(), speaker_.Muted()};
+  return {window_.Fullscreen(), window_.KeptScale(), speaker_.Muted()};
+}
+
+void SdlHost::KeepSettings() {
+  std::string why;
+  if (window_opened_ && !settings_file_.empty() &&
+      !SaveSettings(settings_file_, LeftSettings(), why)) {
+    TellUser("the window's settings are not kept: " + why);
+  }
 }
 
 bool SdlHost::OpenScreen(std::string& why) {

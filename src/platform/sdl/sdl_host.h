@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,12 @@ class SdlHost : public RealtimeHost {
   // How the window opens and whether the sound starts off; with `say_scale`, a scale too large
   // for the desktop is said when the window opens.
   void StartWith(const WindowSettings& settings, bool say_scale);
-  // Whether the window was ever opened, and how the player left it (as it is while it is open).
+  // Whether the window was ever opened.
   bool WindowOpened() const { return window_opened_; }
-  WindowSettings LeftSettings() const;
+  // Where the window is kept (empty: nowhere), and keeping it there once the window has opened:
+  // at the end, and on the way out when the display is lost. A failure is said.
+  void KeepSettingsIn(std::filesystem::path file) { settings_file_ = std::move(file); }
+  void KeepSettings();
 
  private:
   // Sleeps in SDL until the desktop's next event.
@@ -56,6 +60,8 @@ class SdlHost : public RealtimeHost {
   bool TakeText(const char* text);
   bool TakeButton(const SDL_MouseButtonEvent& event);
   bool StartVideo(std::string& why);
+  // How the player left the window (as it is while it is open).
+  WindowSettings LeftSettings() const;
 
   QuitSignals quit_signals_;  // first: SDL's threads must inherit the blocked signals
   GameWindow window_;
@@ -64,5 +70,6 @@ class SdlHost : public RealtimeHost {
   bool video_started_ = false;
   bool window_opened_ = false;
   int said_scale_ = 0;  // the scale the command line asked for
+  std::filesystem::path settings_file_;
   bool drop_text_ = false;  // the key just pressed gave its codes; its text would repeat them
 };

@@ -19,13 +19,20 @@ struct WindowSettings {
 std::filesystem::path SettingsFile(const std::filesystem::path& config_folder);
 
 std::string FormatSettings(const WindowSettings& settings);
-// Nothing when the text is not such a file, or a damaged one.
-std::optional<WindowSettings> ParseSettings(std::string_view text);
+// The settings of a file the game wrote or a player edited, read as generously as it can be: a
+// byte-order mark, blank lines, # comments, blanks around the words and settings of other
+// versions are passed over. A setting of ours whose value is not one of its is left out, and
+// `bad_line` (when given) numbers the first such line, else 0. Nothing when the text has lines
+// and none is a setting of ours.
+std::optional<WindowSettings> ParseSettings(std::string_view text, int* bad_line = nullptr);
 
-// The settings kept in `file`; the defaults when there is none. A file that cannot be read, is
-// damaged or is not ours gives the defaults too, and `complaint` says why.
+// The settings kept in `file`; the defaults when there is none. A file that cannot be read
+// (not a small regular file), or is not ours gives the defaults too; one with a line of ours
+// that is not understood gives the rest. `complaint` says which, naming the file.
 WindowSettings LoadSettings(const std::filesystem::path& file, std::string& complaint);
-// Writes the file whole: a temporary file beside it, renamed over it, so a run ended midway
-// leaves the old file or the new one. On failure says why.
+// Writes the file whole: a temporary file beside it (beside a link's target: the link stays),
+// renamed over it, so a run ended midway leaves the old file or the new one. A read-only file,
+// a folder or anything but a regular file in its place is left alone. On failure says why,
+// naming `file` and the reason.
 bool SaveSettings(const std::filesystem::path& file, const WindowSettings& settings,
                   std::string& why);

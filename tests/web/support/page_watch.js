@@ -16,7 +16,8 @@ function recordSpoken() {
 // In the page: whether the canvas shows the title box's grey at (300, 160), as once the game runs.
 function titleBoxShown() {
   const canvas = document.getElementById('screen');
-  const [r, g, b] = canvas.getContext('2d').getImageData(300, 160, 1, 1).data;
+  const k = canvas.width / 640;  // the multiple the page draws it at
+  const [r, g, b] = canvas.getContext('2d').getImageData(300 * k, 160 * k, 1, 1).data;
   return r === 0xaa && g === 0xaa && b === 0xaa;
 }
 

@@ -42,6 +42,11 @@ QuitSignals::QuitSignals() {
   session_hook = SetWindowsHookExW(WH_CALLWNDPROC, &SeeMessage, nullptr, GetCurrentThreadId());
 }
 
+// The system brings every console event on a thread of its own.
+bool QuitSignals::Watched() const {
+  return true;
+}
+
 QuitSignals::~QuitSignals() {
   SetConsoleCtrlHandler(&SeeConsoleEvent, FALSE);
   if (session_hook != nullptr) UnhookWindowsHookEx(session_hook);
