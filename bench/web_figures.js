@@ -4,7 +4,7 @@
 // violations, the bytes a first and a return visit fetch, the time from navigation to the title
 // box's first frame (cold loads, and a return visit on slow 3G from the kept files), and a tone's
 // way from the key to the output beside a bare page that starts a Web Audio oscillator on the same
-// key. The idle CPU and the sound's timing in play are printed by the browser tests.
+// key, and how late a screen reader hears each message and the settled purse. The idle CPU and the sound's timing in play are printed by the browser tests.
 //   node bench/web_figures.js WEB_DIR [LOADS]
 
 const path = require('node:path');
@@ -14,6 +14,7 @@ const { serve } = require(path.join(tests, 'support', 'server'));
 const { launchBrowser, WebGame } = require(path.join(tests, 'support', 'web_game'));
 const { LAYOUTS, lighthouse, axeViolations } = require('./web_audits');
 const { keyToOutput } = require('./web_tone');
+const { toldDelays } = require('./web_told');
 
 const [webDir, loadsArg] = process.argv.slice(2);
 const LOADS = Number(loadsArg || 5);
@@ -98,6 +99,11 @@ async function main() {
     console.log(`web key to output: the game's chirp median ${tone.game.toFixed(1)} ms (80 ms of it the ` +
                 `game's pressed button), a bare page's oscillator on the same key ${tone.bare.toFixed(1)} ms, ` +
                 `over ${tone.keys} keys each`);
+    const told = await toldDelays(browser, server.url, WebGame);
+    const range = (values) => `median ${median(values).toFixed(0)} ms, ` +
+      `from ${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)} ms`;
+    console.log(`web told after shown: messages ${range(told.message)} (${told.message.length} of them), ` +
+                `the settled purse ${range(told.purse)} (${told.purse.length})`);
   } finally {
     await browser.close();
     server.close();

@@ -78,6 +78,7 @@ WindowSettings StartingSettings(const std::filesystem::path& file, const Command
   if (line.fullscreen) settings.fullscreen = *line.fullscreen;
   if (line.scale) settings.scale = *line.scale;
   if (line.mute) settings.mute = true;
+  if (line.speak) settings.speak = true;
   return settings;
 }
 
@@ -106,6 +107,9 @@ int Run(const CommandLine& line) {
 
 }  // namespace
 
+// On Windows SDL's WinMain calls this with the arguments of the UTF-16 command line, each in
+// UTF-8 (CommandLineToArgvW), whatever the code page: paths open by their UTF-16 names
+// (platform/files).
 int main(int argc, char** argv) {
   OpenStandardDescriptors();
   const CommandLine line =

@@ -129,52 +129,13 @@ var corvanePage = (function() {
     say('The game could not start: ' + what + '. ' + remedy);
   }
 
-  // The game's words as it draws them, by their place on the screen: the message line and a
-  // dialog's question, each row drawn whole, and the purse, whose pieces are redrawn one by one (a
-  // text drawn again elsewhere on its row has moved; only the purse's own places count, as other
-  // screens write on its row).
-  // The lines redrawn are told together, alone, once the drawing has paused, so a count of
-  // winnings is told at its end and nothing stale is read with them.
-  var MIRRORED_ROWS = {
-    298: {line: 'message'},
-    200: {line: 'question', at: function(x) { return x === 230; }},
-    230: {line: 'question', at: function(x) { return x === 230; }},
-    350: {line: 'purse', pieces: true, at: function(x, text) {
-      return x === 220 || x === 292 || (text === 'in hand.' && x >= 300 && (x - 300) % 8 === 0);
-    }},
-  };
-  var LINES = ['message', 'question', 'purse'];
-  var QUIET_MS = 400;
-  var shown = {};    // line: [{x, y, text}] as on the screen
-  var redrawn = {};  // lines drawn since the last telling
-  var told = {};
-  var telling = 0;
-  function textDrawn(x, y, text) {
-    var row = MIRRORED_ROWS[y];
-    if (!row || (row.at && !row.at(x, text))) return;
-    var pieces = shown[row.line] || [];
-    if (!row.pieces && !redrawn[row.line]) pieces = [];
-    shown[row.line] = pieces.filter(function(p) {
-      return p.y !== y || (row.pieces && p.x !== x && p.text !== text);
-    }).concat([{x: x, y: y, text: text}]);
-    redrawn[row.line] = true;
-    clearTimeout(telling);
-    telling = setTimeout(tell, QUIET_MS);
-  }
-  function tell() {
-    var news = [];
-    LINES.filter(function(line) { return redrawn[line]; }).forEach(function(line) {
-      var words = shown[line].sort(function(a, b) { return a.y - b.y || a.x - b.x; })
-                      .map(function(p) { return p.text; }).join(' ').replace(/\s+/g, ' ').trim();
-      if (words && words !== told[line]) news.push(words);
-      told[line] = words;
-    });
-    redrawn = {};
-    if (!news.length) return;
+  // What the game tells a screen reader (the game decides what and when): each telling replaces
+  // the region's words, one paragraph a line, so that the same words told again are read again.
+  function told(lines) {
     spoken.textContent = '';
-    news.forEach(function(words) {
+    lines.forEach(function(line) {
       var p = document.createElement('p');
-      p.textContent = words;
+      p.textContent = line;
       spoken.appendChild(p);
     });
   }
@@ -285,7 +246,7 @@ var corvanePage = (function() {
   fit();
   canvas.focus({preventScroll: true});
 
-  window.addEventListener('corvane-text', function(e) { textDrawn(e.detail.x, e.detail.y, e.detail.text); });
+  window.addEventListener('corvane-told', function(e) { told(e.detail.lines); });
   window.addEventListener('corvane-console', function(e) { say(message.textContent + e.detail); });
   window.addEventListener('corvane-ended', function() {
     ended = true;

@@ -40,5 +40,5 @@ void DrawMachine() {
   SetColor(8);
   DrawReels();
   DrawBevel(214, 297, 177, 15, Pressed);
-  ShowMessage("Message Box");
+  ShowMessagePlaceholder();
 }

@@ -108,7 +108,7 @@ void RunCommand(uint8_t code) {
 // also takes the command's code off Command.
 void FinishCommand() {
   const std::string bet_text = DecimalText(CoinsInserted);
-  if (CoinsInserted > 0) ShowMessage(bet_text + " coin(s) inserted");
+  if (CoinsInserted > 0) ShowMessage(bet_text + " coin(s) inserted", Telling::Status);
   RaiseAllButtons();
   ShowPointer();
 }

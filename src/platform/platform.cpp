@@ -6,10 +6,13 @@
 #include "platform/host/machine.h"
 #include "platform/recording/recording.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 
 int64_t ReadClock(bool may_move) {
   const int64_t now = CurrentHost().Clock();
   NoteClockReading(now, may_move);
+  HandOnTold();
+  NoteToldClock(now);
   return now;
 }
 
@@ -37,6 +40,8 @@ void Poll() {
   s.polled_activity = s.activity;
   s.polled_generation = FrameGeneration();
   s.polled_visible = mouse.PointerVisible();
+  // What the screen says now is told before the game waits for the player.
+  HandOnTold();
   CurrentHost().Pump(idle);
   RecordTaken(ReadClock(idle));
 }

@@ -47,18 +47,18 @@ class RememberedWindow(unittest.TestCase):
         size, said = self.run_game("--scale", "5")
         self.assertEqual(size, (1280, 960))
         self.assertEqual(said, "corvane: a scale of 5 is too large for the screen; using 2\n")
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 2\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 2\nmute no\nspeak no\n")
 
     def test_full_screen_scale_and_mute_come_back_and_the_command_line_wins(self):
         size, said = self.run_game("--scale", "1", then=lambda game: game.key("F11", "ctrl+m"))
         self.assertEqual((size, said), ((1920, 1080), ""))
-        self.assertEqual(self.saved(), HEADER + "fullscreen yes\nscale 1\nmute yes\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen yes\nscale 1\nmute yes\nspeak no\n")
         size, _ = self.run_game()
         self.assertEqual(size, (1920, 1080))
         # Back to a window at the scale it had, the sound on again.
         size, _ = self.run_game("--window", then=lambda game: game.key("ctrl+m"))
         self.assertEqual(size, (640, 480))
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 1\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 1\nmute no\nspeak no\n")
 
     def test_a_damaged_file_is_said_once_and_replaced_by_the_defaults(self):
         os.makedirs(os.path.dirname(self.file))
@@ -67,19 +67,19 @@ class RememberedWindow(unittest.TestCase):
         size, said = self.run_game()
         self.assertEqual(size, (1280, 960))
         self.assertIn(f"corvane: {self.file} is damaged or not ours", said)
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 0\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 0\nmute no\nspeak no\n")
         self.assertEqual(self.run_game()[1], "")
 
     def test_only_a_scale_the_player_chose_is_kept(self):
         size, _ = self.run_game()
         self.assertEqual(size, (1280, 960))
         # The largest that fits, not a choice: the next screen may have room for more.
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 0\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 0\nmute no\nspeak no\n")
 
         def by_hand(game):
             game.x.run("xdotool", "windowsize", "--sync", game.window, "660", "500")
         self.run_game(then=by_hand)
-        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 1\nmute no\n")
+        self.assertEqual(self.saved(), HEADER + "fullscreen no\nscale 1\nmute no\nspeak no\n")
         self.assertEqual(self.run_game()[0], (640, 480))
 
     def test_every_way_out_keeps_the_window(self):
@@ -101,7 +101,7 @@ class RememberedWindow(unittest.TestCase):
                 desktop.wait_until(lambda: game.geometry()[2:] == (800, 600), "full screen")
                 end(game)
                 self.assertEqual(game.wait_exit(), code)
-                self.assertEqual(self.saved(), HEADER + "fullscreen yes\nscale 0\nmute yes\n")
+                self.assertEqual(self.saved(), HEADER + "fullscreen yes\nscale 0\nmute yes\nspeak no\n")
 
 
 if __name__ == "__main__":

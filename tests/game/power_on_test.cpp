@@ -9,6 +9,8 @@
 #include "mouse/mouse_calls.h"
 #include "platform/random.h"
 #include "platform/recording/recording.h"
+#include "platform/host/host.h"
+#include "platform/told.h"
 #include "screens/wait_and_wipe.h"
 #include "state/game_state.h"
 #include "support/headless_test.h"
@@ -21,7 +23,7 @@ int texts_heard = 0;
 
 // Leaves a mark on every device of the PC but the screen, and on the game's own state.
 void DirtyEverything(std::FILE* recording) {
-  ListenToText([](int, int, std::string_view) { ++texts_heard; });
+  ListenToTold([](const Told&) { ++texts_heard; });
   RecordTo(recording);
   Keys().PushKey('a');
   ShowPointer();
@@ -39,7 +41,8 @@ TEST_F(PowerOnTest, LeavesNothingOfTheRunBefore) {
   DirtyEverything(recording);
   PowerOn();
   EXPECT_FALSE(GraphicsOpen());
-  OutTextXY(0, 0, "heard?");
+  Tell("heard?");
+  HandOnTold();
   EXPECT_EQ(texts_heard, 0);
   EXPECT_FALSE(Recording());
   EXPECT_TRUE(Keys().Empty());

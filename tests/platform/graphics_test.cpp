@@ -136,21 +136,6 @@ TEST_F(Graphics, TextDrawsOnlyItsGlyphPixelsAndAdvancesEightPixels) {
   EXPECT_EQ(TextWidth("AA"), 16);
 }
 
-// What a listener heard: each text with its place, in the order drawn.
-std::vector<std::string> heard_texts;
-
-TEST_F(Graphics, ATextListenerHearsEveryTextWithItsPlaceUntilItStops) {
-  heard_texts.clear();
-  ListenToText([](int x, int y, std::string_view text) {
-    heard_texts.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::string(text));
-  });
-  OutTextXY(8, 0, "AA");
-  OutTextXY(-4, 477, "W");  // clipped, still said
-  ListenToText(nullptr);
-  OutTextXY(0, 0, "B");
-  EXPECT_EQ(heard_texts, (std::vector<std::string>{"8 0 AA", "-4 477 W"}));
-}
-
 TEST_F(Graphics, StartsInItsStartUpStateAndKeepsTheStateRoutinesLeave) {
   PowerOnMachine();
   OpenScreen();

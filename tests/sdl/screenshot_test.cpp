@@ -244,16 +244,22 @@ TEST_F(SavedScreenshot, InAFolderThatIsNotThereFailsAndWritesNothing) {
 }
 
 // A disk that fills up under the picture (a file size limit stands in for it): the reason is
-// said, and neither the picture nor its temporary file is left.
+// said, by the caller alone (libpng says nothing of its own), and neither the picture nor its
+// temporary file is left.
 TEST_F(SavedScreenshot, OnAFullDiskSaysWhyAndLeavesNothing) {
+  // Pixels that hardly compress: the disk fills while libpng writes, not at the last flush.
+  for (size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = static_cast<uint8_t>(i * i >> 7);
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   const rlimit small{1024, before.rlim_max};
   void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
+  testing::internal::CaptureStderr();
   const std::optional<fs::path> saved = SaveScreenshot(*pixels, home, moment, error);
+  const std::string said = testing::internal::GetCapturedStderr();
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(said, "");
   EXPECT_FALSE(saved);
   EXPECT_EQ(error, "cannot write " + Named(1).string() + ": File too large");
   EXPECT_TRUE(fs::is_empty(home));

@@ -52,7 +52,7 @@ TEST(PlayersHome, IsAnAbsoluteHomeElseTheUserDatabasesOne) {
 
 TEST(WindowSettings, ReadBackAsTheyWereWritten) {
   for (const WindowSettings& settings :
-       {WindowSettings{}, WindowSettings{true, 3, true}, WindowSettings{false, 1, true}}) {
+       {WindowSettings{}, WindowSettings{true, 3, true}, WindowSettings{false, 1, true, true}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
 }
@@ -75,6 +75,7 @@ const HandWrittenCase HandWrittenCases[] = {
     {"blanks around the words", "\t scale \t 2  \nmute\tyes\n", WindowSettings{false, 2, true}, 0},
     {"no last line feed", "fullscreen yes", WindowSettings{true, 0, false}, 0},
     {"a later version's setting", "colour red\nmute yes\n", Muted, 0},
+    {"speech alone", "speak yes\n", WindowSettings{false, 0, false, true}, 0},
     {"a later version's header", "# corvane window settings 2\nmute yes\n", Muted, 0},
     {"the last of one setting counts", "mute yes\nmute no\n", WindowSettings{}, 0},
     {"a flag neither yes nor no", "mute maybe\nscale 2\n", WindowSettings{false, 2, false}, 1},

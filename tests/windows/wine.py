@@ -33,11 +33,12 @@ class Wine:
         # A home of its own: Wine links the prefix's Pictures and other folders to the home's.
         home = os.path.join(self.folder, "home")
         # A runtime folder of its own too: Wine's sound driver would otherwise leave a
-        # /tmp/pulse-* folder behind for every start.
+        # /tmp/pulse-* folder behind for every start. A UTF-8 locale: Wine reads the programs'
+        # arguments and names the files in it.
         runtime = os.path.join(self.folder, "runtime")
         self.env = dict(self.x.env, HOME=home, WINEPREFIX=os.path.join(self.folder, "prefix"),
                         XDG_RUNTIME_DIR=runtime, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64", LC_ALL="C.UTF-8")
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             self.env.pop(name, None)
         os.mkdir(home)

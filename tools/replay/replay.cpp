@@ -1,5 +1,6 @@
 // corvane-replay SCRIPT OUTDIR: plays a whole game on the headless host from a script and writes
-// the screenshots it asks for, every screen the game rested on (with --idle), and the tone log.
+// the screenshots it asks for, every screen the game rested on (with --idle), the tone log and
+// what the game told (told.txt: the game clock's ms and the words a voice says, a telling a line).
 //
 // Script lines ("#" starts a comment; times in virtual milliseconds, with up to three digits of
 // a fraction): see docs/recording-format.md. A recording made with corvane --record is one.
@@ -17,6 +18,7 @@
 #include "platform/png/png_image.h"
 #include "platform/png/whole_file.h"
 #include "platform/random.h"
+#include "platform/told.h"
 
 namespace {
 
@@ -34,6 +36,19 @@ bool WriteShots(const HeadlessHost& host, const std::vector<ScriptShot>& shots,
   return true;
 }
 
+bool WriteTold(const std::string& path, const std::vector<Told>& told, std::string& error) {
+  const auto write = [&told](std::FILE* file) {
+    for (const Told& telling : told) {
+      const long long ms = telling.ms;
+      if (std::fprintf(file, "%lld %s\n", ms, SpokenText(telling).c_str()) < 0) return false;
+    }
+    return std::fflush(file) == 0;
+  };
+  const std::error_code failed = WriteWholeFile(path, ExistingFile::Replace, write);
+  if (failed) error = "cannot write " + path + ": " + failed.message();
+  return !failed;
+}
+
 bool WriteTones(const std::string& path, std::string& error) {
   const std::error_code failed = WriteWholeFile(path, ExistingFile::Replace, [](std::FILE* file) {
     for (const ToneChange& change : Speaker().History()) {
@@ -48,9 +63,10 @@ bool WriteTones(const std::string& path, std::string& error) {
 
 // Every output is written whole, or the run fails naming the one that could not be.
 bool WriteOutputs(const HeadlessHost& host, const std::vector<ScriptShot>& shots,
-                  const std::string& dir, bool idle) {
+                  const std::vector<Told>& told, const std::string& dir, bool idle) {
   std::string error;
-  if (WriteShots(host, shots, dir, idle, error) && WriteTones(dir + "/tones.txt", error)) {
+  if (WriteShots(host, shots, dir, idle, error) && WriteTones(dir + "/tones.txt", error) &&
+      WriteTold(dir + "/told.txt", told, error)) {
     return true;
   }
   std::cerr << "corvane-replay: " << error << "\n";
@@ -106,6 +122,8 @@ int main(int argc, char** argv) {
   ScriptRandom(script.random);
   for (const ScriptShot& shot : script.shots) host.SnapshotAt(shot.time_ms);
   host.Play(std::move(script.timeline));
+  std::vector<Told> told;
+  ListenToTold([&told](const Told& telling) { told.push_back(telling); });
   int code = 0;
   try {
     code = RunGame();
@@ -113,5 +131,6 @@ int main(int argc, char** argv) {
   } catch (const ScriptExhausted& end) {
     std::cout << "the script ran out at " << end.time_ms << " ms\n";
   }
-  return WriteOutputs(host, script.shots, dir, idle) ? 0 : 1;
+  ListenToTold(nullptr);
+  return WriteOutputs(host, script.shots, told, dir, idle) ? 0 : 1;
 }

@@ -16,14 +16,16 @@
 // - The tones: Speaker()'s changes, stamped with the game clock, taken with TakeUntil (or
 //   FirstPendingUs, to know when the next one is due) and sounded at their stamp plus a fixed
 //   latency. The speaker keeps them all too only for a host whose KeepsToneHistory says so.
-// - The texts as they are drawn (ListenToText), for a screen reader, if it has one.
+// - What the game tells a player who cannot see the screen (ListenToTold, below).
 // And the end of the run, which its main sees: RunGame() ("game/command_loop.h") returns its exit
 // code, as a ProgramExit ("platform/console.h") unwinds to it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input/input_event.h"
 #include "platform/input/mouse_driver.h"
@@ -99,3 +101,18 @@ struct ShownPicture {
   // The pointer as it is now went up at `now_us`.
   void TakePointer(int64_t now_us, bool pointer_allowed = true);
 };
+
+// The lines the game told ("platform/told.h") at one instant of the game clock, in the order drawn.
+struct Told {
+  std::vector<std::string> lines;
+  int64_t ms = 0;
+  // Every line is a status: a voice may cut it off for the next telling.
+  bool passing = true;
+};
+
+using ToldListener = std::function<void(const Told&)>;
+// Null stops it. A power-on stops it too: a host listens from its screen's opening.
+void ListenToTold(ToldListener listener);
+
+// A telling as one text for a voice: its lines as sentences.
+std::string SpokenText(const Told& told);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/host/host.h"
 #include "platform/input/key_queue.h"
 #include "platform/input/mouse_driver.h"
 #include "platform/random.h"
@@ -25,6 +26,13 @@ struct PollState {
   bool mouse_read = false;
 };
 
+// What was told since the last hand-on, to whom, and the clock it is stamped with.
+struct ToldState {
+  ToldListener listener;
+  Told pending;
+  int64_t clock_us = 0;
+};
+
 struct Machine {
   GraphicsKernel graphics;
   KeyQueue keys;
@@ -33,6 +41,7 @@ struct Machine {
   RandomNumbers random;
   Recorder recorder;
   PollState poll;
+  ToldState told;
 };
 
 namespace machine_detail {

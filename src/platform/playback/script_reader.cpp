@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/files/utf8_path.h"
 #include "platform/input/mouse_driver.h"
 #include "platform/recording/recording.h"
 
@@ -186,11 +187,12 @@ ReplayScript ReadScript(std::istream& in) {
 
 bool ReadScriptFile(const std::string& path, ReplayScript& script, std::string& error,
                     const std::function<void(const std::string& what)>& waiting) {
+  const std::filesystem::path file_path = PathFromUtf8(path);
   std::error_code ignored;
-  if (waiting && std::filesystem::is_fifo(path, ignored)) {
+  if (waiting && std::filesystem::is_fifo(file_path, ignored)) {
     waiting("waiting for a program to write to the pipe " + path);
   }
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(file_path, "rb"));
   if (!file) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;

@@ -156,10 +156,7 @@ void Circle(int x, int y, int radius) {
 
 void PutPixel(int x, int y, int color) { Plot(K(), x, y, ColorIndex(color)); }
 
-void ListenToText(TextListener listener) { K().text_listener = listener; }
-
 void OutTextXY(int x, int y, std::string_view text) {
-  if (K().text_listener != nullptr) K().text_listener(x, y, text);
   if (const StrokeFontData* font = SelectedStrokedFont()) {
     DrawStrokedText(*font, x, y, text);
   } else {

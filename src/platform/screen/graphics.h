@@ -56,11 +56,6 @@ void OutTextXY(int x, int y, std::string_view text);
 void SetTextStyle(int font, int direction, int size);
 void ClearDevice();
 
-// Every text as OutTextXY draws it, with its place: for a host that tells a screen reader what the
-// picture says. Null stops it.
-using TextListener = void (*)(int x, int y, std::string_view text);
-void ListenToText(TextListener listener);
-
 // Opening and closing the screen.
 void DetectGraph(int16_t& driver, int16_t& mode);
 int16_t RegisterBGIdriver(std::span<const uint8_t> image);

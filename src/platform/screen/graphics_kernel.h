@@ -29,5 +29,4 @@ struct GraphicsKernel {
   std::array<uint32_t, 16> palette{};
   int16_t result = GraphOk;
   bool open = false;
-  TextListener text_listener = nullptr;
 };

@@ -4,14 +4,15 @@
 #include <string_view>
 
 const char* const UsageLine =
-    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--record FILE | --play FILE]";
+    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--speak] "
+    "[--record FILE | --play FILE]";
 
 namespace {
 
 // The scale the command line may ask for; no desktop has room for more.
 constexpr int LargestScale = 64;
 
-enum class Name { Help, Version, Fullscreen, Window, Scale, Mute, Record, Play };
+enum class Name { Help, Version, Fullscreen, Window, Scale, Mute, Speak, Record, Play };
 
 struct Option {
   std::string_view name;
@@ -25,17 +26,29 @@ constexpr Option Options[] = {
     {"window", Name::Window, false, "start in a window"},
     {"scale", Name::Scale, true, "the window at N times 640 x 480"},
     {"mute", Name::Mute, false, "start with the sound off"},
+    {"speak", Name::Speak, false, "say what the screen shows, through the system's voice"},
     {"record", Name::Record, true, "write the run to FILE as it is played"},
     {"play", Name::Play, true, "show the recording in FILE"},
     {"help", Name::Help, false, "print this help and exit"},
     {"version", Name::Version, false, "print the version and exit"},
 };
 
-// The option whose name is `name` or begins with it. No two names begin alike, so any beginning
-// names one option at most.
-const Option* FindOption(std::string_view name) {
+// The option whose name is `name`, or the one option whose name begins with it; a beginning that
+// several names share is said in `error`.
+const Option* FindOption(std::string_view name, std::string& error) {
+  const Option* found = nullptr;
+  int matches = 0;
+  std::string candidates;
   for (const Option& option : Options) {
-    if (!name.empty() && option.name.starts_with(name)) return &option;
+    if (option.name == name) return &option;
+    if (name.empty() || !option.name.starts_with(name)) continue;
+    found = &option;
+    ++matches;
+    candidates += " '--" + std::string(option.name) + "'";
+  }
+  if (matches == 1) return found;
+  if (matches > 1) {
+    error = "option '--" + std::string(name) + "' is ambiguous; possibilities:" + candidates;
   }
   return nullptr;
 }
@@ -63,6 +76,9 @@ bool Apply(const Option& option, std::string_view value, CommandLine& line) {
     case Name::Mute:
       line.mute = true;
       return true;
+    case Name::Speak:
+      line.speak = true;
+      return true;
     case Name::Scale:
       line.scale = ScaleOf(value);
       if (!line.scale) line.error = "--scale wants a whole number from 1 to 64, not '" +
@@ -80,16 +96,16 @@ bool Apply(const Option& option, std::string_view value, CommandLine& line) {
 // One argument at `args[at]`, with its value after it where the option takes one; moves `at` on.
 bool TakeArgument(std::span<const char* const> args, std::size_t& at, CommandLine& line) {
   const std::string_view arg = args[at++];
-  if (arg == "-h") return Apply(*FindOption("help"), {}, line);
+  if (arg == "-h") return Apply(*FindOption("help", line.error), {}, line);
   if (!arg.starts_with("--")) {
     line.error = arg.starts_with('-') ? "unrecognized option '" + std::string(arg) + "'"
                                       : "unexpected argument '" + std::string(arg) + "'";
     return false;
   }
   const std::size_t equals = arg.find('=');
-  const Option* option = FindOption(arg.substr(2, equals - 2));
+  const Option* option = FindOption(arg.substr(2, equals - 2), line.error);
   if (option == nullptr) {
-    line.error = "unrecognized option '" + std::string(arg) + "'";
+    if (line.error.empty()) line.error = "unrecognized option '" + std::string(arg) + "'";
     return false;
   }
   if (!option->takes_value) {
@@ -135,8 +151,9 @@ std::string HelpText() {
     name.resize(20, ' ');
     text += name + std::string(option.help) + "\n";
   }
-  text += "\nThe window's mode, scale and sound are remembered from the last run;\n"
-          "the options above win over them.\n";
+  text += "\nThe window's mode, scale, sound and speech are remembered from the last run;\n"
+          "the options above win over them. Ctrl+M turns the sound off and on,\n"
+          "Ctrl+T the speech.\n";
   return text;
 }
 

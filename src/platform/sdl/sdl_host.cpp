@@ -16,6 +16,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/wayland_display.h"
 #include "platform/sdl/x11_display.h"
+#include "platform/told.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void SdlHost::WaitForEvent(int timeout_ms) {
 
 bool SdlHost::TakeEvents() {
   if (quit_signals_.Received()) TakeInput({InputEvent::Kind::Close});
+  if (const std::string why = voice_.TakeComplaint(); !why.empty()) TellUser(why);
   bool input = false;
   controllers_.Update();
   SDL_Event event;
@@ -169,7 +171,7 @@ bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-// PrintScreen, full screen and mute are the desktop's, and no keys for the game.
+// PrintScreen, full screen, mute and speech are the desktop's, and no keys for the game.
 bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
   const bool once = event.repeat == 0;
   if (event.keysym.sym == SDLK_PRINTSCREEN) {
@@ -178,6 +180,8 @@ bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
     if (once) window_.ToggleFullscreen();
   } else if (TogglesMute(event.keysym)) {
     if (once) speaker_.SetMuted(!speaker_.Muted());
+  } else if (TogglesSpeech(event.keysym)) {
+    if (once) voice_.SetOn(!voice_.On(), true);
   } else {
     return false;
   }
@@ -245,11 +249,12 @@ bool SdlHost::CanOpenScreen(std::string& why) {
 void SdlHost::StartWith(const WindowSettings& settings, bool say_scale) {
   window_.Prefer(settings.fullscreen, settings.scale);
   speaker_.SetMuted(settings.mute);
+  voice_.SetOn(settings.speak, false);
   said_scale_ = say_scale ? settings.scale : 0;
 }
 
 WindowSettings SdlHost::LeftSettings() const {
-  return {window_.Fullscreen(), window_.KeptScale(), speaker_.Muted()};
+  return {window_.Fullscreen(), window_.KeptScale(), speaker_.Muted(), voice_.On()};
 }
 
 void SdlHost::KeepSettings() {
@@ -270,10 +275,12 @@ bool SdlHost::OpenScreen(std::string& why) {
   }
   SDL_StartTextInput();
   speaker_.Open();
+  ListenToTold([this](const Told& told) { voice_.Say(told); });
   return true;
 }
 
 void SdlHost::CloseScreen() {
+  ListenToTold(nullptr);
   controllers_.Close();
   speaker_.Close();
   window_.Close();

@@ -15,6 +15,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/os/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
+#include "platform/sdl/voice.h"
 #include "platform/sdl/window_settings.h"
 
 class SdlHost : public RealtimeHost {
@@ -31,7 +32,7 @@ class SdlHost : public RealtimeHost {
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
-  // How the window opens and whether the sound starts off; with `say_scale`, a scale too large
+  // How the window opens, whether the sound starts off and the voice on; with `say_scale`, a scale too large
   // for the desktop is said when the window opens.
   void StartWith(const WindowSettings& settings, bool say_scale);
   // Whether the window was ever opened.
@@ -55,7 +56,8 @@ class SdlHost : public RealtimeHost {
   bool TakeWindowEvent(const SDL_WindowEvent& event);
   bool TakePlaybackEvent(const SDL_Event& event);
   bool TakeKeyDown(const SDL_KeyboardEvent& event);
-  // The desktop's own keys: PrintScreen, full screen, mute. True when the key was one of them.
+  // The desktop's own keys: PrintScreen, full screen, mute, speech. True when the key was one of
+  // them.
   bool TakeDesktopKey(const SDL_KeyboardEvent& event);
   bool TakeText(const char* text);
   bool TakeButton(const SDL_MouseButtonEvent& event);
@@ -67,6 +69,7 @@ class SdlHost : public RealtimeHost {
   GameWindow window_;
   SpeakerOutput speaker_;
   GameControllers controllers_;
+  Voice voice_;
   bool video_started_ = false;
   bool window_opened_ = false;
   int said_scale_ = 0;  // the scale the command line asked for

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/os/small_file.h"
+#include "platform/files/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,7 @@ std::optional<bool> YesOrNo(std::string_view value) {
 }
 
 bool IsOurs(std::string_view name) {
-  return name == "fullscreen" || name == "scale" || name == "mute";
+  return name == "fullscreen" || name == "scale" || name == "mute" || name == "speak";
 }
 
 // A setting of ours into `settings`; false for a value that is not one of its.
@@ -61,6 +62,7 @@ bool TakeSetting(std::string_view name, std::string_view value, WindowSettings& 
   if (!flag) return false;
   if (name == "fullscreen") settings.fullscreen = *flag;
   if (name == "mute") settings.mute = *flag;
+  if (name == "speak") settings.speak = *flag;
   return true;
 }
 
@@ -101,7 +103,7 @@ std::string Untouchable(const fs::path& file, const fs::file_status& status) {
 // Writes `text` into a new file `temporary`; on failure says why and leaves nothing behind.
 bool WriteNew(const fs::path& temporary, const std::string& text, std::string& reason) {
   errno = 0;
-  std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
+  std::FILE* out = OpenFile(temporary, "wb");
   if (out == nullptr) {
     reason = std::strerror(errno);
     return false;
@@ -130,6 +132,8 @@ std::string FormatSettings(const WindowSettings& settings) {
   text += settings.fullscreen ? "yes" : "no";
   text += "\nscale " + std::to_string(settings.scale) + "\nmute ";
   text += settings.mute ? "yes" : "no";
+  text += "\nspeak ";
+  text += settings.speak ? "yes" : "no";
   return text + "\n";
 }
 
@@ -196,7 +200,8 @@ bool SaveSettings(const fs::path& file, const WindowSettings& settings, std::str
     return false;
   }
   // Beside the file itself, so that the rename stays on its file system and replaces it alone.
-  const fs::path temporary = target.string() + ".new-" + std::to_string(getpid());
+  fs::path temporary = target;
+  temporary += ".new-" + std::to_string(getpid());
   std::string reason;
   if (!WriteNew(temporary, FormatSettings(settings), reason)) {
     why = "cannot write " + file.string() + ": " + reason;

@@ -1,5 +1,5 @@
-// The window as the player last left it: full screen or not, the window's scale and the sound
-// off or on, kept in a small text file of the desktop's settings folder. Only these: the game's
+// The window as the player last left it: full screen or not, the window's scale, the sound off
+// or on and the voice on or off, kept in a small text file of the desktop's settings folder. Only these: the game's
 // own state (coins, bets) is never kept, so every run starts as the game always did.
 #pragma once
 
@@ -12,6 +12,7 @@ struct WindowSettings {
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits
   bool mute = false;
+  bool speak = false;  // what the game tells spoken by the system's voice
   bool operator==(const WindowSettings&) const = default;
 };
 

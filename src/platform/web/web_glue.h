@@ -37,8 +37,9 @@ void corvane_speaker_change(int edge, double at_s, int hz, double rest_after_ms,
 // (web_host.cpp) with the button's index in the standard gamepad layout.
 void corvane_pads_listen(int on);
 
-// A text the game drew at (x, y), for the page's screen reader mirror.
-void corvane_text_drawn(int x, int y, const char* text, std::size_t length);
+// What the game tells a screen reader (Tell, ListenToTold): its lines, one a line, told at game
+// clock `ms`.
+void corvane_told(const char* lines, std::size_t length, double ms);
 
 void corvane_console_write(const char* text, std::size_t length);
 // The run's recording, kept by the page as it is written: a new one; `length` more bytes of it,

@@ -1,5 +1,5 @@
 // The browser's side of the web host: the canvas, the wait for the page's next input event, the
-// speaker on Web Audio, the page's console line, the texts for its screen reader mirror, and the
+// speaker on Web Audio, the page's console line, what the game tells its screen reader, and the
 // run's recording. Linked in with --js-library. Closure may
 // rename this file's names, so what the page (page.js) shares with it goes by quoted name.
 
@@ -259,9 +259,9 @@ mergeInto(LibraryManager.library, {
     if (pads.on && !pads.frame) pads.look();
   },
 
-  corvane_text_drawn__deps: ['$Corvane'],
-  corvane_text_drawn: function(x, y, text, length) {
-    Corvane.notify('corvane-text', {'x': x, 'y': y, 'text': UTF8ToString(text, length)});
+  corvane_told__deps: ['$Corvane'],
+  corvane_told: function(lines, length, ms) {
+    Corvane.notify('corvane-told', {'lines': UTF8ToString(lines, length).split('\n'), 'ms': ms});
   },
 
   corvane_console_write__deps: ['$Corvane'],

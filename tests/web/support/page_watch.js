@@ -2,9 +2,15 @@
 // What the page shows, read inside it: the title box's first picture, and everything the page has
 // told screen readers (its region holds one message at a time, so each is logged as it comes).
 
-// Runs in the page before its own scripts: every message told, in order, in window.corvaneHeard.
+// Runs in the page before its own scripts: every message told, in order, in window.corvaneHeard;
+// every telling of the game, its lines with its game clock ms and the page's time it came at, in
+// window.corvaneTellings.
 function recordSpoken() {
   window.corvaneHeard = [];
+  window.corvaneTellings = [];
+  window.addEventListener('corvane-told', (e) => {
+    window.corvaneTellings.push({ lines: e.detail.lines.join(' | '), ms: e.detail.ms, at: performance.now() });
+  });
   new MutationObserver((changes) => {
     for (const change of changes) {
       if (change.target.id !== 'spoken') continue;
