@@ -17,10 +17,11 @@
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/command_line.h"
-#include "platform/sdl/failure_report.h"
-#include "platform/sdl/recording_file.h"
+#include "platform/os/config_folder.h"
+#include "platform/os/failure_report.h"
+#include "platform/os/recording_file.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/sdl/standard_descriptors.h"
+#include "platform/os/standard_descriptors.h"
 #include "platform/sdl/window_settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/pictures_folder.h"
+#include "platform/os/pictures_folder.h"
 #include "platform/sdl/screenshot.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/sdl/window_settings.h"
+#include "platform/os/config_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

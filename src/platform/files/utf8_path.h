@@ -2,7 +2,7 @@
 // system. Linux takes those bytes as they are; Windows names files in UTF-16, and its narrow
 // functions read bytes in the system's code page, which is UTF-8 only where the program's
 // manifest asks it of Windows 10 1903 or later. So paths become the system's through these, and
-// files open through the wide functions there (windows_utf8_path.cpp).
+// files open through the wide functions there (windows/utf8_path.cpp).
 #pragma once
 
 #include <cstdio>
@@ -15,7 +15,5 @@ std::filesystem::path PathFromUtf8(std::string_view text);
 // std::fopen, for a path of any name.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
-#ifdef _WIN32
-// UTF-8 `text` in UTF-16, for the wide functions of Windows.
+// Windows: UTF-8 `text` in UTF-16, for the wide functions of Windows.
 std::wstring WideFromUtf8(std::string_view text);
-#endif

@@ -1,5 +1,5 @@
-// A file made anew for writing, in the system's own terms: new_file.cpp on Linux,
-// windows_new_file.cpp on Windows.
+// A file made anew for writing, in the system's own terms: posix/new_file.cpp on Linux,
+// windows/new_file.cpp on Windows.
 #pragma once
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // joysticks only when asked; left to do so itself, it polls them every millisecond while the
 // game waits for input. This thread waits on the controllers' device files instead, and on the
 // folder of input devices for one plugged in, and pushes one event to wake the wait. Windows has
-// no such files: its form (windows_device_watch.cpp) is told of a device plugged in by a window
+// no such files: its form (windows/device_watch.cpp) is told of a device plugged in by a window
 // message, and wakes the wait at a frame's rate while a controller is in.
 #pragma once
 
@@ -31,17 +31,8 @@ class DeviceWatch {
   void Wake();
 
   Uint32 wake_type_;
-#ifdef _WIN32
-  void* control_ = nullptr;  // an event: the paths changed, or stop
-  bool stopping_ = false;
-#else
-  // Waits until something is to be read or `timeout_ms` passes; false when told to stop.
-  bool WaitOnce(std::vector<int>& devices, int timeout_ms, bool& folder_changed);
-  void Reopen(std::vector<int>& devices);
-
-  int control_[2] = {-1, -1};  // a pipe: "c" the paths changed, "s" stop
-  int folder_ = -1;            // inotify on /dev/input
-#endif
+  // The system's own members (linux/ or windows/device_watch_members.h).
+#include "platform/sdl/system/device_watch_members.h"
   std::mutex mutex_;
   std::vector<std::string> paths_;
   std::atomic<bool> wake_pending_ = false;

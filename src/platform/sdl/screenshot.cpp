@@ -6,7 +6,7 @@
 #include "platform/png/png_image.h"
 #include "platform/png/whole_file.h"
 #include "platform/program_name.h"
-#include "platform/sdl/pictures_folder.h"
+#include "platform/os/pictures_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "platform/realtime/realtime_host.h"
 #include "platform/sdl/game_controllers.h"
 #include "platform/sdl/game_window.h"
-#include "platform/sdl/quit_signals.h"
+#include "platform/os/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
 #include "platform/sdl/voice.h"
 #include "platform/sdl/window_settings.h"

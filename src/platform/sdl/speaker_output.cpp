@@ -10,10 +10,10 @@
 
 #include "platform/host/host.h"
 #include "platform/program_name.h"
+#include "platform/os/quiet_stderr.h"
+#include "platform/os/realtime_priority.h"
 #include "platform/platform.h"
 #include "platform/sdl/audio_drivers.h"
-#include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/realtime_priority.h"
 
 // How the stream is cut: its buffer, the margin by which the game stamps a change before the
 // buffer that sounds it is due, and how much a PulseAudio server keeps queued (SDL asks it for no

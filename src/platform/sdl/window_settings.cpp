@@ -1,9 +1,6 @@
 #include "platform/sdl/window_settings.h"
 
 #include <unistd.h>
-#ifndef _WIN32
-#include <pwd.h>
-#endif
 
 #include <cerrno>
 #include <charconv>
@@ -12,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/sdl/small_file.h"
+#include "platform/os/small_file.h"
 #include "platform/files/utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +22,6 @@ constexpr std::string_view Header = "# corvane window settings 1";
 constexpr std::size_t LargestFile = 4096;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Blanks = " \t\r";
-
-#ifndef _WIN32
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string_view() : std::string_view(value);
-}
-#endif
 
 bool TakeLine(std::string_view& text, std::string_view& line) {
   if (text.empty()) return false;
@@ -130,30 +120,6 @@ bool WriteNew(const fs::path& temporary, const std::string& text, std::string& r
 }
 
 }  // namespace
-
-fs::path ConfigFolder(std::string_view home, std::string_view config_home) {
-  // Relative paths are ignored, as the XDG base directories ask of XDG_CONFIG_HOME: they would
-  // mean wherever the game happened to be started.
-  if (fs::path(config_home).is_absolute()) return fs::path(config_home);
-  if (fs::path(home).is_absolute()) return fs::path(home) / ".config";
-  return {};
-}
-
-#ifndef _WIN32  // Windows: windows_known_folders.cpp
-fs::path PlayersHome() {
-  const fs::path home(Environment("HOME"));
-  if (home.is_absolute()) return home;
-  const passwd* user = getpwuid(getuid());
-  if (user != nullptr && user->pw_dir != nullptr && fs::path(user->pw_dir).is_absolute()) {
-    return fs::path(user->pw_dir);
-  }
-  return {};
-}
-
-fs::path ConfigFolder() {
-  return ConfigFolder(PlayersHome().string(), Environment("XDG_CONFIG_HOME"));
-}
-#endif
 
 fs::path SettingsFile(const fs::path& config_folder) {
   if (config_folder.empty()) return {};

@@ -16,17 +16,6 @@ struct WindowSettings {
   bool operator==(const WindowSettings&) const = default;
 };
 
-// The desktop's settings folder: $XDG_CONFIG_HOME when it is an absolute path, else .config in
-// the home folder when that is one; empty when neither is known. On Windows the per-user
-// application data folder (%APPDATA%;
-// windows_known_folders.cpp).
-std::filesystem::path ConfigFolder();
-std::filesystem::path ConfigFolder(std::string_view home, std::string_view config_home);
-#ifndef _WIN32
-// The player's home folder: $HOME when it is an absolute path, else the one the system's user
-// database gives; empty when neither is.
-std::filesystem::path PlayersHome();
-#endif
 // Where the game keeps its window: corvane/window.conf in the settings folder.
 std::filesystem::path SettingsFile(const std::filesystem::path& config_folder);
 

@@ -1,7 +1,5 @@
 #include "platform/speaker/inheriting_mutex.h"
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-
 // A system without priority inheritance (the attribute refused) still gets a working mutex.
 InheritingMutex::InheritingMutex() {
   pthread_mutexattr_t attributes;
@@ -22,18 +20,3 @@ void InheritingMutex::lock() {
 void InheritingMutex::unlock() {
   pthread_mutex_unlock(&mutex_);
 }
-
-#else
-
-InheritingMutex::InheritingMutex() = default;
-InheritingMutex::~InheritingMutex() = default;
-
-void InheritingMutex::lock() {
-  mutex_.lock();
-}
-
-void InheritingMutex::unlock() {
-  mutex_.unlock();
-}
-
-#endif

@@ -2,14 +2,10 @@
 // system offers it (Linux), an ordinary thread holding it while the audio thread waits runs at
 // the audio thread's priority until it lets go: on a busy machine the scheduler could otherwise
 // keep the holder off the processor for longer than a sound buffer lasts, and the sound would
-// break. Elsewhere it is a plain mutex.
+// break. Elsewhere (Windows' POSIX threads, the browser's) it is a plain mutex.
 #pragma once
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <pthread.h>
-#else
-#include <mutex>
-#endif
 
 class InheritingMutex {
  public:
@@ -22,9 +18,5 @@ class InheritingMutex {
   void unlock();
 
  private:
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   pthread_mutex_t mutex_;
-#else
-  std::mutex mutex_;
-#endif
 };

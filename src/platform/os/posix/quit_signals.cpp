@@ -1,4 +1,4 @@
-#include "platform/sdl/quit_signals.h"
+#include "platform/os/quit_signals.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 
 #include "platform/files/utf8_path.h"
 #include "platform/program_name.h"
-#include "platform/sdl/failure_report.h"
+#include "platform/os/failure_report.h"
 
 void ReportFailure(std::string_view message) {
   TellUser(message);

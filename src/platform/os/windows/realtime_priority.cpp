@@ -2,7 +2,7 @@
 // is what Windows' own audio clients run on.
 #include <SDL.h>
 
-#include "platform/sdl/realtime_priority.h"
+#include "platform/os/realtime_priority.h"
 
 bool TakeRealtimePriority() {
   return SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) == 0;

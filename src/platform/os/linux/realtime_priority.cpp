@@ -1,4 +1,4 @@
-#include "platform/sdl/realtime_priority.h"
+#include "platform/os/realtime_priority.h"
 
 #include <SDL.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/pictures_folder.h"
+#include "platform/os/pictures_folder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/sdl/small_file.h"
-#include "platform/sdl/window_settings.h"
+#include "platform/os/config_folder.h"
+#include "platform/os/small_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGQUIT end the run as the desktop's close
 // button does, the window's settings kept (on Windows: Ctrl+C, the console closed, logging off and
-// shutting down; windows_quit_signals.cpp). All four are blocked in every thread and taken by a
+// shutting down; windows/quit_signals.cpp). All four are blocked in every thread and taken by a
 // watcher thread, started with the host so that nothing a quit needs is made when it comes (memory
 // may have run out by then). It posts SDL_QUIT (so a game waiting for its next event wakes at once)
 // and marks a descriptor that a console read can watch as well. A game that has not ended within
@@ -9,12 +9,9 @@
 // marks the quit instead and the game looks for it every tenth of a second.
 #pragma once
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -33,10 +30,6 @@ class QuitSignals {
   // Reads the standard input up to the end of a line or of the input; false when a quit came
   // first.
   bool ReadInputLine();
-#ifdef _WIN32
-  // Takes a console's event, on the thread that brings it, until the game has ended.
-  void Take();
-#endif
 
  private:
   // Ends the process unless the destructor comes first.
@@ -46,15 +39,6 @@ class QuitSignals {
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::condition_variable stopped_;
-#ifndef _WIN32
-  void Watch();
-  // Unblocks the signals and has a handler take them.
-  void TakeWithoutWatcher();
-
-  sigset_t signals_{};
-  sigset_t previous_{};
-  int pipe_[2] = {-1, -1};  // readable once a signal has come
-  int report_ = -1;  // the standard error as it was at the start: it may be hushed meanwhile
-  std::thread watcher_;
-#endif
+  // The system's own members (posix/ or windows/quit_signals_members.h).
+#include "platform/os/system/quit_signals_members.h"
 };

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/os/quiet_stderr.h"
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);

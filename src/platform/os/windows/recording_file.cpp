@@ -8,7 +8,7 @@
 
 #include "platform/files/utf8_path.h"
 #include "platform/program_name.h"
-#include "platform/sdl/recording_file.h"
+#include "platform/os/recording_file.h"
 
 // As on Linux: a new file, or a device that takes a stream (NUL, a console, a named pipe). The
 // file is written in binary, so its lines end as a Linux recording's do. The path, UTF-8 as the

@@ -1,4 +1,4 @@
-#include "platform/sdl/recording_file.h"
+#include "platform/os/recording_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/program_name.h"
-#include "platform/sdl/standard_descriptors.h"
+#include "platform/os/standard_descriptors.h"
 
 namespace {
 

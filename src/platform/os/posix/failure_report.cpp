@@ -1,4 +1,4 @@
-#include "platform/sdl/failure_report.h"
+#include "platform/os/failure_report.h"
 
 #include "platform/program_name.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/program_name.h"
-#include "platform/sdl/quit_signals.h"
+#include "platform/os/quit_signals.h"
 
 // Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a
 // program with windows, through WM_ENDSESSION when the player logs off or shuts down. Each asks

@@ -1,4 +1,4 @@
-#include "platform/sdl/standard_descriptors.h"
+#include "platform/os/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/nap.h"
+#include "platform/os/nap.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "platform/sdl/small_file.h"
+#include "platform/os/small_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <timeapi.h>
 
-#include "platform/sdl/nap.h"
+#include "platform/os/nap.h"
 
 // Windows wakes a plain Sleep on the system tick, every 15.625 ms unless a program asks for a
 // finer one: a 4 ms nap would sleep 15.6 ms and the Delay after it overshoot by 11 ms. A raised

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/standard_descriptors.h"
+#include "platform/os/standard_descriptors.h"
 
 // A GUI program has no console of its own: started from one, it takes that console for the
 // standard streams it was not given (so its messages show there, and Ctrl+C or closing the

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/sdl/small_file.h"
+#include "platform/os/small_file.h"
 
 namespace fs = std::filesystem;
 
