@@ -17,10 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Twenty-five frames of four spades.
-std::vector<uint16_t> AllSpades() { return std::vector<uint16_t>(100, 3); }
+std::vector<uint16_t> AllSpades() {
+  return std::vector<uint16_t>(100, 3);
+}
 
 void PullWithTopWin() {
   constexpr int rounds = 20;
@@ -40,9 +44,10 @@ void PullWithTopWin() {
     game_ms = host.NowMs();
     SetHost(nullptr);
   }
-  std::printf("headless pull with a 20,000-coin count-up: %.3f ms wall for %.1f s of game time "
-              "(best of %d; goal under 5 ms)\n",
-              best, game_ms / 1000.0, rounds);
+  std::printf(
+      "headless pull with a 20,000-coin count-up: %.3f ms wall for %.1f s of game time "
+      "(best of %d; goal under 5 ms)\n",
+      best, game_ms / 1000.0, rounds);
 }
 
 void WholeRun() {
@@ -71,9 +76,10 @@ void WholeRun() {
   } catch (const ScriptExhausted&) {
   }
   const double wall_ms = Milliseconds(Clock::now() - start);
-  std::printf("headless whole run (exit code %d): %.1f s of game time in %.2f ms wall, %.0f game "
-              "seconds per wall second (goal over 10,000)\n",
-              code, host.NowMs() / 1000.0, wall_ms, host.NowMs() / wall_ms);
+  std::printf(
+      "headless whole run (exit code %d): %.1f s of game time in %.2f ms wall, %.0f game "
+      "seconds per wall second (goal over 10,000)\n",
+      code, host.NowMs() / 1000.0, wall_ms, host.NowMs() / wall_ms);
   SetHost(nullptr);
 }
 

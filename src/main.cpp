@@ -12,16 +12,16 @@
 
 #include "game/command_loop.h"
 #include "platform/host/host.h"
+#include "platform/os/config_folder.h"
+#include "platform/os/failure_report.h"
+#include "platform/os/recording_file.h"
+#include "platform/os/standard_descriptors.h"
 #include "platform/playback/script_reader.h"
 #include "platform/program_name.h"
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/command_line.h"
-#include "platform/os/config_folder.h"
-#include "platform/os/failure_report.h"
-#include "platform/os/recording_file.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/os/standard_descriptors.h"
 #include "platform/sdl/window_settings.h"
 
 namespace {

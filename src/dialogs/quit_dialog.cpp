@@ -73,8 +73,8 @@ void DrawDialog() {
   DrawControl(CancelButton, Raised);
   OutTextXY(230, 200, "Are you sure you want");
   OutTextXY(230, 230, "to quit this program ?");
-  for (const char* line : {"Unwise Choise", "Are you sure you want to quit this program ?", "Quit",
-                           "Cancel"}) {
+  for (const char* line :
+       {"Unwise Choise", "Are you sure you want to quit this program ?", "Quit", "Cancel"}) {
     Tell(line);
   }
   ShowPointer();

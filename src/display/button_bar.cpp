@@ -90,7 +90,9 @@ void TakePointerCell() {
   PointerRow = PointerRegs.y / 8;
 }
 
-bool LeftButtonAlone() { return PointerRegs.buttons == 1; }
+bool LeftButtonAlone() {
+  return PointerRegs.buttons == 1;
+}
 
 int16_t ButtonFor(uint8_t code) {
   for (int16_t i = 1; i <= static_cast<int16_t>(Buttons.size()); ++i) {

@@ -19,6 +19,6 @@ void PollPointer();
 void ResetPointerCell();
 
 // The steps both pointer polls (the button bar's and the quit dialog's) take on PointerRegs.
-void PollMouse();         // function 3: buttons and position into PointerRegs
-void TakePointerCell();   // PointerCol and PointerRow from PointerRegs' position
-bool LeftButtonAlone();   // the buttons word is exactly 1
+void PollMouse();        // function 3: buttons and position into PointerRegs
+void TakePointerCell();  // PointerCol and PointerRow from PointerRegs' position
+bool LeftButtonAlone();  // the buttons word is exactly 1

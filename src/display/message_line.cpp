@@ -26,4 +26,6 @@ void ShowMessage(std::string text, Telling kind) {
   Tell(text, kind);
 }
 
-void ShowMessagePlaceholder() { DrawMessage("Message Box"); }
+void ShowMessagePlaceholder() {
+  DrawMessage("Message Box");
+}

@@ -11,7 +11,9 @@ void CallDriver(uint16_t function) {
   MouseCall(words.function, words.buttons, words.x, words.y);
 }
 
-bool LeftButtonAlone() { return Game().call_words.buttons == 1; }
+bool LeftButtonAlone() {
+  return Game().call_words.buttons == 1;
+}
 
 }  // namespace
 
@@ -19,9 +21,13 @@ void MouseCall(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   MouseInterrupt(ax, bx, cx, dx);
 }
 
-void ShowPointer() { CallDriver(1); }
+void ShowPointer() {
+  CallDriver(1);
+}
 
-void HidePointer() { CallDriver(2); }
+void HidePointer() {
+  CallDriver(2);
+}
 
 uint16_t ReadClick() {
   CallDriver(3);

@@ -38,15 +38,23 @@ void Sound(uint16_t hz) {
   CurrentMachine().speaker.Set(ReadClock(), hz);
 }
 
-void NoSound() { Sound(0); }
+void NoSound() {
+  Sound(0);
+}
 
-void ConsoleWrite(std::string_view text) { CurrentHost().ConsoleWrite(text); }
+void ConsoleWrite(std::string_view text) {
+  CurrentHost().ConsoleWrite(text);
+}
 
 void ConsoleWriteLine(std::string_view text) {
   CurrentHost().ConsoleWrite(text);
   CurrentHost().ConsoleWrite("\n");
 }
 
-void ConsoleReadLine() { CurrentHost().ConsoleReadLine(); }
+void ConsoleReadLine() {
+  CurrentHost().ConsoleReadLine();
+}
 
-void Halt(int code) { throw ProgramExit{code}; }
+void Halt(int code) {
+  throw ProgramExit{code};
+}

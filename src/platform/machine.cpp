@@ -39,8 +39,12 @@ void PowerOnMachine() {
   KeepTonesFor(current_host);
 }
 
-const MouseDriver& Mouse() { return CurrentMachine().mouse; }
-ToneTimeline& Speaker() { return CurrentMachine().speaker; }
+const MouseDriver& Mouse() {
+  return CurrentMachine().mouse;
+}
+ToneTimeline& Speaker() {
+  return CurrentMachine().speaker;
+}
 
 void SetHost(Host* host) {
   current_host = host;

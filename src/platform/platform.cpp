@@ -16,7 +16,9 @@ int64_t ReadClock(bool may_move) {
   return now;
 }
 
-void NoteActivity() { ++CurrentMachine().poll.activity; }
+void NoteActivity() {
+  ++CurrentMachine().poll.activity;
+}
 
 namespace {
 

@@ -32,7 +32,9 @@ uint32_t Pcg32::Below(uint32_t n) {
 
 namespace {
 
-RandomNumbers& State() { return CurrentMachine().random; }
+RandomNumbers& State() {
+  return CurrentMachine().random;
+}
 
 }  // namespace
 

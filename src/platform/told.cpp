@@ -7,7 +7,9 @@
 
 namespace {
 
-ToldState& State() { return CurrentMachine().told; }
+ToldState& State() {
+  return CurrentMachine().told;
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void HandOnTold() {
   s.listener(told);
 }
 
-void NoteToldClock(int64_t now_us) { State().clock_us = now_us; }
+void NoteToldClock(int64_t now_us) {
+  State().clock_us = now_us;
+}
 
 std::string SpokenText(const Told& told) {
   std::string text;

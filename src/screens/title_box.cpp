@@ -23,7 +23,9 @@ uint8_t WaitForKeyOrClick() {
 }
 
 // The outline's bottom edge lies on the panel's last row: the height is 151, not 152.
-void DrawTitleOutline() { DrawBevel(179, 149, 272, 151, Raised); }
+void DrawTitleOutline() {
+  DrawBevel(179, 149, 272, 151, Raised);
+}
 
 // The panel is filled in again a grey row at a time under the credit lines, which are drawn
 // again in black before each row so a row crossing them is made good at the next step.

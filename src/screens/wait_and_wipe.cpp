@@ -5,7 +5,6 @@
 #include "platform/screen/graphics.h"
 #include "state/game_state.h"
 
-
 uint8_t AwaitKeyOrClick() {
   uint8_t answer = 1;
   do {

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-// The passes of a key-or-click wait, once ClickBaseline ("state/game_state.h") is taken: 2 for a left click, otherwise the
-// code of the key read; a key read in the same pass as a click wins. Key code 1 does not end it.
+// The passes of a key-or-click wait, once ClickBaseline ("state/game_state.h") is taken: 2 for a
+// left click, otherwise the code of the key read; a key read in the same pass as a click wins. Key
+// code 1 does not end it.
 uint8_t AwaitKeyOrClick();
 
 // The rows of a box wipe in their order: 150, 152, ..., 300 down, then 299, 297, ..., 151 up.

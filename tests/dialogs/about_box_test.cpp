@@ -1,4 +1,6 @@
 // The about box: the starry panel, the scrolling credits, the wait, and the machine drawn again.
+#include "dialogs/about_box.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/about_box.h"
 #include "display/button_bar.h"
 #include "state/game_state.h"
 #include "support/case_names.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int Backdrop = 9;        // stands in for the main screen's starfield
+constexpr int Backdrop = 9;          // stands in for the main screen's starfield
 constexpr int64_t ScrollEnd = 3000;  // 30 steps of 100 ms
 constexpr int64_t Waiting = 3050;
 
@@ -25,24 +26,24 @@ struct Credit {
 };
 
 const Credit Credits[] = {
-    {"                Programmer", 14, 150, 1},
-    {"               Dastremoyle", 10, 170, 3},
-    {"               Homepage URL", 14, 210, 7},
-    {"http://example.org/~dastremoyle/", 10, 230, 9},
-    {"              Email Address", 14, 270, 13},
-    {"         dastremoyle@example.org", 10, 290, 15},
+    {"                Programmer", 14, 150, 1},   {"               Dastremoyle", 10, 170, 3},
+    {"               Homepage URL", 14, 210, 7},  {"http://example.org/~dastremoyle/", 10, 230, 9},
+    {"              Email Address", 14, 270, 13}, {"         dastremoyle@example.org", 10, 290, 15},
 };
 
 // Where a credit stands during step `step`, or 0 before its first step.
-int CreditY(const Credit& c, int step) { return step < c.first_step ? 0 : 440 - 10 * (step - c.first_step); }
+int CreditY(const Credit& c, int step) {
+  return step < c.first_step ? 0 : 440 - 10 * (step - c.first_step);
+}
 
 // Every glyph pixel of the text shows `ink`.
-::testing::AssertionResult InkIs(const Framebuffer& s, int x, int y, std::string_view text, int ink) {
+::testing::AssertionResult InkIs(const Framebuffer& s, int x, int y, std::string_view text,
+                                 int ink) {
   for (int py = y; py < y + 8; ++py) {
     for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {
       if (GlyphInk(x, y, text, px, py) && PixelOf(s, px, py) != ink) {
-        return ::testing::AssertionFailure() << "(" << px << ", " << py << ") is "
-                                             << PixelOf(s, px, py) << ", not " << ink;
+        return ::testing::AssertionFailure()
+               << "(" << px << ", " << py << ") is " << PixelOf(s, px, py) << ", not " << ink;
       }
     }
   }
@@ -61,7 +62,9 @@ class AboutBoxTest : public HeadlessTest {
     // All 600 stars on the panel's top-left pixel, in blue, unless a test says otherwise.
     ScriptRandom(std::vector<uint16_t>(1800, 0));
   }
-  int Run() { return RunUntilScriptEnds([] { AboutBox(); }); }
+  int Run() {
+    return RunUntilScriptEnds([] { AboutBox(); });
+  }
   const Framebuffer& At(int64_t ms) { return host.SnapshotFor(ms)->pixels; }
 };
 
@@ -102,12 +105,14 @@ TEST_P(AboutBoxScroll, EachLineRisesFromY440TenPixelsAStep) {
     EXPECT_TRUE(InkIs(s, 160, y, c.text, c.colour)) << c.text;
     for (int py = y; py < y + 8; ++py) {
       for (int px = 160; px < 160 + 8 * static_cast<int>(c.text.size()); ++px) {
-        if (GlyphInk(160, y, c.text, px, py)) want[py * ScreenWidth + px] = static_cast<uint8_t>(c.colour);
+        if (GlyphInk(160, y, c.text, px, py))
+          want[py * ScreenWidth + px] = static_cast<uint8_t>(c.colour);
       }
     }
   }
   for (int y = 80; y <= 380; ++y) {
-    for (int x = 150; x <= 440; ++x) ASSERT_EQ(PixelOf(s, x, y), PixelOf(want, x, y)) << x << ", " << y;
+    for (int x = 150; x <= 440; ++x)
+      ASSERT_EQ(PixelOf(s, x, y), PixelOf(want, x, y)) << x << ", " << y;
   }
 }
 
@@ -151,7 +156,8 @@ TEST_F(AboutBoxTest, WaitShowsTheLinesAtRestThenCleanUpRedrawsMachineAndPurse) {
   ASSERT_EQ(Run(), -2);
   const HeadlessHost::Snapshot& waiting = *host.SnapshotFor(Waiting);
   EXPECT_TRUE(waiting.pointer_visible);
-  for (const Credit& c : Credits) EXPECT_TRUE(InkIs(waiting.pixels, 160, c.rest_y, c.text, c.colour));
+  for (const Credit& c : Credits)
+    EXPECT_TRUE(InkIs(waiting.pixels, 160, c.rest_y, c.text, c.colour));
   EXPECT_TRUE(AreaIs(waiting.pixels, 150, 298, 440, 380, 0));
 
   const Framebuffer& s = ScreenPixels();
@@ -189,7 +195,8 @@ const WaitCase WaitCases[] = {
        h.Key(3500, 1);
        h.Key(3600, 13);
      },
-     3600, {}},
+     3600,
+     {}},
     {"F1LeavesItsSecondCode", [](HeadlessHost& h) { h.Extended(3500, 59); }, 3500, {59}},
     {"ClickInTheTopLeftCell", [](HeadlessHost& h) { h.Click(3500, 3, 5); }, 3500, {}},
     {"ClickEndsAtTheRelease",
@@ -197,23 +204,24 @@ const WaitCase WaitCases[] = {
        h.Press(3500, 300, 300);
        h.Release(3700, 20, 20);
      },
-     3700, {}},
+     3700,
+     {}},
     {"RightClickDoesNothing",
      [](HeadlessHost& h) {
        h.Press(3500, 300, 300, RightButton);
        h.Release(3600, 300, 300, RightButton);
      },
-     -1, {}},
-    {"KeyTypedDuringTheScroll",
-     [](HeadlessHost& h) { h.Text(500, "ab"); },
-     ScrollEnd, {'b'}},
+     -1,
+     {}},
+    {"KeyTypedDuringTheScroll", [](HeadlessHost& h) { h.Text(500, "ab"); }, ScrollEnd, {'b'}},
     {"ClickDuringTheScrollIsLost", [](HeadlessHost& h) { h.Click(500, 300, 300); }, -1, {}},
     {"ButtonHeldWhenTheScrollEnds",
      [](HeadlessHost& h) {
        h.Press(2500, 300, 300);
        h.Release(4000, 300, 300);
      },
-     4000, {}},
+     4000,
+     {}},
 };
 
 class AboutBoxWait : public AboutBoxTest, public ::testing::WithParamInterface<WaitCase> {};

@@ -1,11 +1,12 @@
 // The quit dialog: its picture, the keys and clicks that end its wait, and each outcome.
+#include "dialogs/quit_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "dialogs/quit_dialog.h"
 #include "display/button_bar.h"
 #include "state/game_state.h"
 #include "support/case_names.h"
@@ -14,10 +15,10 @@
 
 namespace {
 
-constexpr int Backdrop = 9;  // stands in for the starfield and the machine under the dialog
-constexpr int64_t Drawn = 50;      // the dialog stands drawn, nothing answered yet
-constexpr int64_t Answer = 100;    // when the script answers
-constexpr int64_t Pause = 150;     // inside the 100 ms pause that follows the answer
+constexpr int Backdrop = 9;      // stands in for the starfield and the machine under the dialog
+constexpr int64_t Drawn = 50;    // the dialog stands drawn, nothing answered yet
+constexpr int64_t Answer = 100;  // when the script answers
+constexpr int64_t Pause = 150;   // inside the 100 ms pause that follows the answer
 
 class QuitDialogTest : public HeadlessTest {
  protected:
@@ -30,12 +31,14 @@ class QuitDialogTest : public HeadlessTest {
   }
   // Runs the dialog as the command loop does, with the pointer hidden: the exit code, or -1 when
   // the wait was still going on when the script ran out, or -2 when the dialog returned.
-  int Run() { return RunUntilScriptEnds([] { QuitDialog(); }); }
+  int Run() {
+    return RunUntilScriptEnds([] { QuitDialog(); });
+  }
   const Framebuffer& At(int64_t ms) { return host.SnapshotFor(ms)->pixels; }
 };
 
-// The picture itself is pinned by the whole run's golden screen of the dialog; here, that the dialog
-// covers nothing outside its rectangle, (180, 149) to (451, 300).
+// The picture itself is pinned by the whole run's golden screen of the dialog; here, that the
+// dialog covers nothing outside its rectangle, (180, 149) to (451, 300).
 TEST_F(QuitDialogTest, DrawsOnlyOverItsRectangleAndShowsThePointer) {
   host.Key(Answer, 2);
   ASSERT_EQ(Run(), -2);
@@ -261,10 +264,26 @@ const PointerCase PointerCases[] = {
     {"Quit", 250, 284, {}, 250, 284, 89, Look::Raised, Look::None, Look::None},
     {"Cancel", 380, 284, {}, 380, 284, 78, Look::None, Look::Raised, Look::None},
     {"CloseBox", 440, 158, {}, 440, 158, 27, Look::None, Look::None, Look::Raised},
-    {"QuitThenCancel", 250, 284, {{300, 284}}, 380, 284, 78, Look::Pressed, Look::Raised,
+    {"QuitThenCancel",
+     250,
+     284,
+     {{300, 284}},
+     380,
+     284,
+     78,
+     Look::Pressed,
+     Look::Raised,
      Look::None},
     {"QuitReleasedOutside", 250, 284, {}, 250, 250, 'x', Look::Pressed, Look::None, Look::None},
-    {"CancelToCloseBox", 380, 284, {{400, 200}}, 447, 167, 27, Look::None, Look::Pressed,
+    {"CancelToCloseBox",
+     380,
+     284,
+     {{400, 200}},
+     447,
+     167,
+     27,
+     Look::None,
+     Look::Pressed,
      Look::Raised},
     {"QuitFringeTopLeft", 208, 272, {}, 208, 272, 89, Look::Raised, Look::None, Look::None},
     {"QuitFringeBottomRight", 295, 295, {}, 295, 295, 89, Look::Raised, Look::None, Look::None},

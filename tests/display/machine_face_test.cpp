@@ -103,12 +103,12 @@ TEST_P(Message, IsCentredOnX303AndLeavesBlackLightGreyAndTheDefaultFont) {
   EXPECT_TRUE(ShowsMessageAt(ScreenPixels(), GetParam().x, GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Message,
-    ::testing::Values(MessageCase{"MessageBox", "Message Box", 270},
-                      MessageCase{"TwentySixCharacters", "* You have win this game *", 225},
-                      MessageCase{"Empty", "", 303}),
-    ByName);
+INSTANTIATE_TEST_SUITE_P(Texts, Message,
+                         ::testing::Values(MessageCase{"MessageBox", "Message Box", 270},
+                                           MessageCase{"TwentySixCharacters",
+                                                       "* You have win this game *", 225},
+                                           MessageCase{"Empty", "", 303}),
+                         ByName);
 
 TEST_F(Face, ALongMessageRunsOverTheBevelUnclipped) {
   ShowMessage(std::string(60, 'W'));  // starts at x 123

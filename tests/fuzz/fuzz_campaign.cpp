@@ -199,7 +199,6 @@ class FuzzHost : public HeadlessHost {
   uint64_t looks_without_time_ = 0;
 };
 
-
 uint64_t SplitMix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;

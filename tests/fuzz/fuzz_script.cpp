@@ -34,13 +34,24 @@ constexpr uint8_t F1Scan = 59, InsertScan = 82, PgDnScan = 81;
 
 // The command loop's keys, the quit dialog's, and a few that mean nothing or something else.
 constexpr std::array<Weighted<KeyPress>, 21> GameKeys = {{
-    {24, {'1', false}},      {24, {'2', false}}, {24, {'3', false}}, {32, {'4', false}},
-    {56, {' ', false}},      {8, {'R', false}},  {8, {'r', false}},  {2, {';', false}},
+    {24, {'1', false}},
+    {24, {'2', false}},
+    {24, {'3', false}},
+    {32, {'4', false}},
+    {56, {' ', false}},
+    {8, {'R', false}},
+    {8, {'r', false}},
+    {2, {';', false}},
     {2, {F1Scan, true}},  // the about box by its second code
     {4, {27, false}},     // Esc
-    {1, {'y', false}},       {1, {'Y', false}},  {1, {'q', false}},  {1, {'Q', false}},
-    {8, {'n', false}},       {8, {'N', false}},  {6, {2, false}},  // Ctrl+B leaves the quit dialog
-                                                                   // standing
+    {1, {'y', false}},
+    {1, {'Y', false}},
+    {1, {'q', false}},
+    {1, {'Q', false}},
+    {8, {'n', false}},
+    {8, {'N', false}},
+    {6, {2, false}},          // Ctrl+B leaves the quit dialog
+                              // standing
     {4, {1, false}},          // Ctrl+A, the one key the about box ignores
     {4, {InsertScan, true}},  // scan code 82, "R": a new game
     {1, {PgDnScan, true}},    // scan code 81, "Q": quits from the dialog

@@ -159,11 +159,10 @@ TEST_F(CommandPass, TellsEachMessageAsItIsShownRepeatsToo) {
   host.Key(2000, '2');
   host.Key(3000, 'r');
   Passes(8);
-  EXPECT_EQ(told, (std::vector<std::string>{"80: No coin(s) inserted.",
-                                            "1080: No coin(s) inserted.",
-                                            "2080: Insuficient coin.",
-                                            "2690: You have 5 in hand.",
-                                            "3080: You have 5000 in hand."}));
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"80: No coin(s) inserted.", "1080: No coin(s) inserted.",
+                                      "2080: Insuficient coin.", "2690: You have 5 in hand.",
+                                      "3080: You have 5000 in hand."}));
 }
 
 TEST_F(CommandPass, AClickOnABetButtonBetsAndAKeyInTheSamePassWins) {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "mouse/mouse_calls.h"
+#include "platform/host/host.h"
 #include "platform/random.h"
 #include "platform/recording/recording.h"
-#include "platform/host/host.h"
 #include "platform/told.h"
 #include "screens/wait_and_wipe.h"
 #include "state/game_state.h"

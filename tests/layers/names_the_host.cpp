@@ -2,4 +2,6 @@
 // the machine alone, and the host port's headers are not in its sight.
 #include "platform/host/host.h"
 
-void EndTheRunFromTheGame() { TakeInput({InputEvent::Kind::Close}); }
+void EndTheRunFromTheGame() {
+  TakeInput({InputEvent::Kind::Close});
+}

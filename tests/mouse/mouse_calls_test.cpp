@@ -1,7 +1,8 @@
 // The mouse calls: the raw driver call, the pointer's hide level, and ReadClick's wait.
+#include "mouse/mouse_calls.h"
+
 #include <gtest/gtest.h>
 
-#include "mouse/mouse_calls.h"
 #include "support/case_names.h"
 #include "support/headless_test.h"
 

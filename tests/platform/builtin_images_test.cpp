@@ -16,7 +16,9 @@ namespace {
 
 using Image = std::vector<uint8_t>;
 
-Image Copy(std::span<const uint8_t> image) { return Image(image.begin(), image.end()); }
+Image Copy(std::span<const uint8_t> image) {
+  return Image(image.begin(), image.end());
+}
 
 // Puts a fresh size and check on an edited image, so that only the other checks can catch it.
 Image Resealed(Image image) {
@@ -27,7 +29,9 @@ Image Resealed(Image image) {
   return image;
 }
 
-std::string Text(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(std::span<const uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 using BuiltinImages = HeadlessTest;
 

@@ -30,9 +30,9 @@ TEST(UpCase, RaisesOnlyLowerCaseLetters) {
   // The edges of the lower-case run and their neighbours; accented letters and the rest of the top
   // half stay as they are.
   const std::pair<uint8_t, uint8_t> cases[] = {
-      {0, 0},       {'@', '@'}, {'A', 'A'}, {'Z', 'Z'}, {'[', '['}, {'`', '`'}, {'a', 'A'},
-      {'m', 'M'},   {'z', 'Z'}, {'{', '{'}, {'1', '1'}, {';', ';'}, {0x81, 0x81}, {0xE1, 0xE1},
-      {0xFF, 0xFF},
+      {0, 0},     {'@', '@'}, {'A', 'A'},   {'Z', 'Z'},   {'[', '['},
+      {'`', '`'}, {'a', 'A'}, {'m', 'M'},   {'z', 'Z'},   {'{', '{'},
+      {'1', '1'}, {';', ';'}, {0x81, 0x81}, {0xE1, 0xE1}, {0xFF, 0xFF},
   };
   for (const auto& [key, raised] : cases) EXPECT_EQ(UpCase(key), raised) << int{key};
 }

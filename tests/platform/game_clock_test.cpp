@@ -51,8 +51,8 @@ std::vector<ToneChange> Play(const std::vector<Step>& steps) {
         speaker.Set(clock.Stamp(), static_cast<uint16_t>(step.value));
         break;
       case Step::Delay:
-        real = std::max(real,
-                        clock.OriginUs() + clock.StartDelay(static_cast<uint16_t>(step.value)));
+        real =
+            std::max(real, clock.OriginUs() + clock.StartDelay(static_cast<uint16_t>(step.value)));
         break;
       case Step::Stall:
         real += step.value;
@@ -125,8 +125,7 @@ class DelayPicture : public testing::TestWithParam<PictureCase> {};
 TEST_P(DelayPicture, GoesUpWhenItFitsOrIsOverdue) {
   const PictureCase& c = GetParam();
   EXPECT_EQ(GameClock::MayPresent(c.now_us, c.deadline_us, c.picture), c.present);
-  EXPECT_EQ(GameClock::NapUs(c.now_us, c.deadline_us, c.picture, GameClock::DesktopNaps),
-            c.nap_us);
+  EXPECT_EQ(GameClock::NapUs(c.now_us, c.deadline_us, c.picture, GameClock::DesktopNaps), c.nap_us);
   EXPECT_EQ(GameClock::NapUs(c.now_us, c.deadline_us, c.picture, GameClock::PageNaps),
             c.page_nap_us);
 }
@@ -145,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{
             "NotYetDueWakesTheNap", 0, 20000, {true, 1500, 100000, 1000}, false, 1500, 1500},
         // Presenting now would end the Delay late; the picture waits for the next one.
-        PictureCase{"DueButTooSlow", 5000, 6000 + Early, {true, 4000, 50000, 2000}, false, 1000,
+        PictureCase{"DueButTooSlow",
+                    5000,
+                    6000 + Early,
+                    {true, 4000, 50000, 2000},
+                    false,
+                    1000,
                     1000 + Early},
         PictureCase{"OverdueGoesUpEvenSo", 5000, 6000, {true, 4000, 5000, 2000}, true, 0, 0},
         PictureCase{

@@ -12,7 +12,7 @@ using PlaybackClockTest = HeadlessTest;
 
 TEST_F(PlaybackClockTest, MakesTheRecordedJumpsAndHandsOnInputsAtTheirTime) {
   InputTimeline recording;
-  recording.AddReadingJump(0, 40000, 1);  // the second reading at 0 found the clock at 40 ms
+  recording.AddReadingJump(0, 40000, 1);   // the second reading at 0 found the clock at 40 ms
   recording.AddClockJump(100000, 250000);  // a delay begun at 100 ms began at 250 ms
   recording.Add(500000, {InputEvent::Kind::Key, {KeyCodes::Kind::Plain, 'k'}});
   recording.AddSeed(77);

@@ -157,10 +157,9 @@ TEST_P(RealtimeLoop, ARecordingPlaysOnItsOwnClock) {
   EXPECT_EQ(Keys().Pop(), 'k');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, RealtimeLoop,
-    testing::Values(Naps{"Desktop", GameClock::DesktopNaps, 100},
-                    Naps{"Page", GameClock::PageNaps, 100}),
-    [](const testing::TestParamInfo<Naps>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Hosts, RealtimeLoop,
+                         testing::Values(Naps{"Desktop", GameClock::DesktopNaps, 100},
+                                         Naps{"Page", GameClock::PageNaps, 100}),
+                         [](const testing::TestParamInfo<Naps>& info) { return info.param.name; });
 
 }  // namespace

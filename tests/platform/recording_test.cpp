@@ -228,7 +228,8 @@ TEST(ScriptReader, RefusesADamagedCutOrForeignFileNamingTheLine) {
       {header + "at 5 shot a.png\n", "line 2: a recording takes no screenshots (\"shot\")"},
       {"at 5 shot ../victim/notes.png\n",
        "line 1: a shot is named NAME.png, with no folder: not \"../victim/notes.png\""},
-      {"at 5 shot notes.txt\n", "line 1: a shot is named NAME.png, with no folder: not \"notes.txt\""},
+      {"at 5 shot notes.txt\n",
+       "line 1: a shot is named NAME.png, with no folder: not \"notes.txt\""},
       {"at 5 shot .png\n", "line 1: a shot is named NAME.png, with no folder: not \".png\""},
       {"at 5 shot a.png\nat 9 shot a.png\n", "line 2: a second shot named \"a.png\""},
       // Times no later delay can carry past the clock's range.

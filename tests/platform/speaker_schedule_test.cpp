@@ -59,7 +59,8 @@ std::vector<ScheduleCase> Cases() {
       // fades by 1 % a change, and the next map allows for what is left of it.
       {"a late page lengthens the latency of its map by the lateness measured, which fades",
        {{0, 440, 20, 0.02, false, Edge::Start, 0.02 - 0.02 + Lead + 0.02},
-        {100, 0, 120, 0.12, false, Edge::Stop, 0.1 + Lead + 0.02, 1000 + (Lead + 0.02 - 0.02) * 1000},
+        {100, 0, 120, 0.12, false, Edge::Stop, 0.1 + Lead + 0.02,
+         1000 + (Lead + 0.02 - 0.02) * 1000},
         {1200, 440, 1200, 1.2, false, Edge::Start, 1.2 + Lead + 0.02 * 0.99}}},
       {"the latency is at most four leads, and a change is never scheduled in the past",
        {{0, 440, 200, 0.2, false, Edge::Start, 0.2 + RampMs / 1000}}},
@@ -88,7 +89,9 @@ std::vector<ScheduleCase> Cases() {
   };
 }
 
-void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Schedule : public ::testing::TestWithParam<ScheduleCase> {};
 

@@ -237,7 +237,8 @@ TEST(SpeakerStream, KeepsEveryToneWholeWhenTheGameStampsLate) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(runs[i].Length(), 4800 + ramp, 3);
     if (i + 1 == Ticks || i + 1 == 3 || i + 1 == 17) continue;
-    EXPECT_NEAR(static_cast<int64_t>(runs[i + 1].first - runs[i].end), (50 + 10 * i) * 48 - ramp, 3);
+    EXPECT_NEAR(static_cast<int64_t>(runs[i + 1].first - runs[i].end), (50 + 10 * i) * 48 - ramp,
+                3);
   }
 }
 

@@ -1,7 +1,5 @@
 // What the game tells: the lines of one instant as one telling, stamped with the clock as the
 // game last read it, handed on before it next waits, sounds or polls.
-#include "platform/host/host.h"
-#include "platform/platform.h"
 #include "platform/told.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+#include "platform/platform.h"
 #include "support/headless_test.h"
 
 namespace {

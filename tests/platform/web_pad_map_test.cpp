@@ -19,9 +19,9 @@ struct GamepadCase {
 
 // The keys the desktop's controller gives for the same places (tests/sdl/game_controllers_test).
 const GamepadCase GamepadCases[] = {
-    {0, Typed(' ')}, {1, Typed(27)}, {2, Typed('1')}, {3, Typed('2')},  {4, Typed('3')},
+    {0, Typed(' ')}, {1, Typed(27)},  {2, Typed('1')}, {3, Typed('2')}, {4, Typed('3')},
     {5, Typed('4')}, {8, Typed(';')}, {9, Typed('y')}, {6, {}},         {7, {}},
-    {10, {}},        {12, {}},       {16, {}},        {17, {}},         {-1, {}},
+    {10, {}},        {12, {}},        {16, {}},        {17, {}},        {-1, {}},
 };
 
 TEST(WebPadMap, TheStandardGamepadsButtonsGiveTheDesktopControllersKeys) {

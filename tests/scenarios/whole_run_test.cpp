@@ -205,8 +205,9 @@ class WholeRunTest : public HeadlessTest {
     expected_.CountUp(Win);
     expected_.Tell("You have 24000 in hand.", true);
     host.Extended(Settle("run-05-win.png"), 59);  // F1
-    expected_.Tell("Programmer | Dastremoyle | Homepage URL | http://example.org/~dastremoyle/ | "
-                   "Email Address | dastremoyle@example.org");
+    expected_.Tell(
+        "Programmer | Dastremoyle | Homepage URL | http://example.org/~dastremoyle/ | "
+        "Email Address | dastremoyle@example.org");
     expected_.ScrollCredits();
     host.Key(Settle("run-06-about.png"), 13);
     expected_.AcceptanceChirp("about box closed");
@@ -216,7 +217,7 @@ class WholeRunTest : public HeadlessTest {
     host.Click(Settle("run-08-quit-dialog.png"), 380, 284);  // "Cancel"
     expected_.Wait(100, "quit dialog: cancelled");
     host.Click(Settle("run-09-cancelled.png"), 610, 18);  // the window's close box
-    expected_.Tell(quit_dialog);  // opened again: told again
+    expected_.Tell(quit_dialog);                          // opened again: told again
     host.Key(Settle(), 'y');
     expected_.Wait(100, "quit dialog: confirmed");
     expected_.Tell("Thanks for trying this program. | - tesmor");

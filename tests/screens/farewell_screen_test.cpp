@@ -1,4 +1,6 @@
 // The farewell screen: the box of thanks on a cleared screen, its wait, the closing wipe and pause.
+#include "screens/farewell_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "mouse/mouse_calls.h"
-#include "screens/farewell_screen.h"
 #include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
@@ -24,7 +25,9 @@ class FarewellScreenTest : public HeadlessTest {
     Bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
     ShowPointer();
   }
-  int Run() { return RunUntilScriptEnds([] { FarewellScreen(); }); }
+  int Run() {
+    return RunUntilScriptEnds([] { FarewellScreen(); });
+  }
 };
 
 TEST_F(FarewellScreenTest, ThanksInAGreyBoxOnACleanedScreen) {
@@ -66,20 +69,23 @@ const EndCase EndCases[] = {
        h.Press(Answer, 300, 300, RightButton);
        h.Release(Answer + 10, 300, 300, RightButton);
      },
-     -1, {}},
+     -1,
+     {}},
     {"KeysDuringTheWipeAreNotRead",
      [](HeadlessHost& h) {
        h.Key(Answer, 'x');
        h.Text(500, "ab");
        h.Key(1700, 'c');
      },
-     Answer, {'a', 'b', 'c'}},
+     Answer,
+     {'a', 'b', 'c'}},
     {"ButtonHeldWhenTheWaitStarts",
      [](HeadlessHost& h) {
        h.Press(0, 300, 300);
        h.Release(300, 300, 300);
      },
-     300, {}},
+     300,
+     {}},
 };
 
 class FarewellScreenEnds : public FarewellScreenTest,
@@ -99,7 +105,8 @@ TEST_P(FarewellScreenEnds, OnAKeyOrAClickWithTheWholeScreenBlack) {
   const auto& delays = host.Delays();
   ASSERT_EQ(delays.size(), 152u);
   for (std::size_t i = 0; i < 151; ++i) {
-    ASSERT_EQ(delays[i], (HeadlessHost::DelayRecord{c.wipe_starts + 10 * static_cast<int64_t>(i), 10}));
+    ASSERT_EQ(delays[i],
+              (HeadlessHost::DelayRecord{c.wipe_starts + 10 * static_cast<int64_t>(i), 10}));
   }
   EXPECT_EQ(delays[151], (HeadlessHost::DelayRecord{c.wipe_starts + 1510, 200}));
   EXPECT_TRUE(AreaIs(0, 0, 639, 479, 0));

@@ -1,11 +1,12 @@
 // The title box: its panel, the wait, the black wipe, and the credits pass unless a blank answered.
+#include "screens/title_box.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "screens/title_box.h"
 #include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/screen_probe.h"
@@ -112,25 +113,33 @@ const AnswerCase AnswerCases[] = {
        h.Key(Answer, 'x');
        h.Key(5000, 'z');
      },
-     Answer, true, {}},
+     Answer,
+     true,
+     {}},
     {"Enter",
      [](HeadlessHost& h) {
        h.Key(Answer, 13);
        h.Key(5000, 13);
      },
-     Answer, true, {}},
+     Answer,
+     true,
+     {}},
     {"Esc",
      [](HeadlessHost& h) {
        h.Key(Answer, 27);
        h.Click(5000, 300, 300);
      },
-     Answer, true, {}},
+     Answer,
+     true,
+     {}},
     {"Click",
      [](HeadlessHost& h) {
        h.Click(Answer, 300, 300);
        h.Key(5000, ' ');
      },
-     Answer, true, {}},
+     Answer,
+     true,
+     {}},
     {"F1EndsBothWaits", [](HeadlessHost& h) { h.Extended(Answer, 59); }, Answer, true, {}},
     {"BlankInTheSamePassAsAClickWins",
      [](HeadlessHost&) {
@@ -138,37 +147,51 @@ const AnswerCase AnswerCases[] = {
        CurrentMachine().mouse.Press(LeftButton, 300, 300);
        CurrentMachine().mouse.Release(LeftButton, 300, 300);
      },
-     0, false, {}},
+     0,
+     false,
+     {}},
     {"CtrlADoesNotEndAWait", [](HeadlessHost& h) { h.Key(Answer, 1); }, -1, false, {}},
-    {"RightClickDoesNotEndAWait", [](HeadlessHost& h) {
+    {"RightClickDoesNotEndAWait",
+     [](HeadlessHost& h) {
        h.Press(Answer, 300, 300, RightButton);
        h.Release(Answer + 10, 300, 300, RightButton);
-     }, -1, false, {}},
+     },
+     -1,
+     false,
+     {}},
     {"KeyDuringTheWipeAfterABlankStaysQueued",
      [](HeadlessHost& h) {
        h.Key(Answer, ' ');
        h.Key(500, 'k');
      },
-     Answer, false, {'k'}},
+     Answer,
+     false,
+     {'k'}},
     {"KeyDuringTheWipeEndsTheSecondWait",
      [](HeadlessHost& h) {
        h.Key(Answer, 'x');
        h.Key(500, 'k');
      },
-     Answer, true, {}},
+     Answer,
+     true,
+     {}},
     {"F1AtTheSecondWaitLeavesItsSecondCode",
      [](HeadlessHost& h) {
        h.Key(Answer, 'x');
        h.Extended(5000, 59);
      },
-     Answer, true, {59}},
+     Answer,
+     true,
+     {59}},
     {"ButtonHeldWhenTheWaitStarts",
      [](HeadlessHost& h) {
        h.Press(0, 300, 300);
        h.Release(200, 300, 300);
        h.Key(5000, 'z');
      },
-     200, true, {}},
+     200,
+     true,
+     {}},
 };
 
 class TitleBoxAnswers : public TitleBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
@@ -186,7 +209,8 @@ TEST_P(TitleBoxAnswers, WipeAndShowTheCreditsUnlessABlankAnswered) {
   const auto& delays = host.Delays();
   ASSERT_EQ(delays.size(), c.credits ? 302u : 151u);
   for (std::size_t i = 0; i < delays.size(); ++i) {
-    ASSERT_EQ(delays[i], (HeadlessHost::DelayRecord{c.wipe_starts + 10 * static_cast<int64_t>(i), 10}));
+    ASSERT_EQ(delays[i],
+              (HeadlessHost::DelayRecord{c.wipe_starts + 10 * static_cast<int64_t>(i), 10}));
   }
   EXPECT_EQ(DrainKeys(), c.left_queued);
   EXPECT_EQ(Mouse().HideLevel(), -1);

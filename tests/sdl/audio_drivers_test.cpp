@@ -14,14 +14,17 @@ struct DriverCase {
 };
 
 const DriverCase DriverCases[] = {
-    {"PipeWire with its pulse server", false, {true, PulseServer::PipeWire},
+    {"PipeWire with its pulse server",
+     false,
+     {true, PulseServer::PipeWire},
      "pipewire,pulseaudio,alsa"},
     {"PipeWire alone", false, {true, PulseServer::None}, "pipewire,pulseaudio,alsa"},
     {"PipeWire beside a PulseAudio of its own", false, {true, PulseServer::Own}, nullptr},
-    {"PipeWire and a pulse server that says nothing", false, {true, PulseServer::Unknown},
-     nullptr},
+    {"PipeWire and a pulse server that says nothing", false, {true, PulseServer::Unknown}, nullptr},
     {"PulseAudio alone", false, {false, PulseServer::Own}, nullptr},
-    {"pipewire-pulse's socket left by a stopped PipeWire", false, {false, PulseServer::PipeWire},
+    {"pipewire-pulse's socket left by a stopped PipeWire",
+     false,
+     {false, PulseServer::PipeWire},
      nullptr},
     {"no server", false, {false, PulseServer::None}, nullptr},
     {"the player's SDL_AUDIODRIVER beside PipeWire", true, {true, PulseServer::PipeWire}, nullptr},

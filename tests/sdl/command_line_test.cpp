@@ -38,13 +38,28 @@ const LineCase LineCases[] = {
     {"scale abbreviated", {"--sc", "1"}, Action::Run, std::nullopt, 1},
     {"speak", {"--speak", "--mute"}, Action::Run, {}, {}, true, "", "", "", true},
     {"speak abbreviated", {"--sp"}, Action::Run, {}, {}, false, "", "", "", true},
-    {"a beginning of two names", {"--s", "2"}, Action::Refuse, {}, {}, false, "", "",
+    {"a beginning of two names",
+     {"--s", "2"},
+     Action::Refuse,
+     {},
+     {},
+     false,
+     "",
+     "",
      "option '--s' is ambiguous; possibilities: '--scale' '--speak'"},
     {"record", {"--record", "run.txt"}, Action::Run, {}, {}, false, "run.txt"},
     {"play with an equals sign", {"--play=a b.txt"}, Action::Run, {}, {}, false, "", "a b.txt"},
     {"a file named like an option", {"--record", "--mute"}, Action::Run, {}, {}, false, "--mute"},
     {"the end of the options", {"--mute", "--"}, Action::Run, {}, {}, true},
-    {"unknown", {"--bogus"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--bogus'"},
+    {"unknown",
+     {"--bogus"},
+     Action::Refuse,
+     {},
+     {},
+     false,
+     "",
+     "",
+     "unrecognized option '--bogus'"},
     {"longer than a name", {"--mutes"}, Action::Refuse, {}, {}, false, "", "", "'--mutes'"},
     {"no name", {"--=2"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--=2'"},
     {"a short option", {"-f"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '-f'"},
@@ -53,7 +68,14 @@ const LineCase LineCases[] = {
     {"a value where none goes", {"--mute=yes"}, Action::Refuse, {}, {}, false, "", "", "no value"},
     {"record without its file", {"--record"}, Action::Refuse, {}, {}, false, "", "", "wants a"},
     {"record with an empty file", {"--record="}, Action::Refuse, {}, {}, false, "", "", "file"},
-    {"record and play", {"--record", "a", "--play", "b"}, Action::Refuse, {}, {}, false, "a", "b",
+    {"record and play",
+     {"--record", "a", "--play", "b"},
+     Action::Refuse,
+     {},
+     {},
+     false,
+     "a",
+     "b",
      "cannot go together"},
     {"scale 0", {"--scale", "0"}, Action::Refuse, {}, {}, false, "", "", "whole number"},
     {"scale negative", {"--scale=-2"}, Action::Refuse, {}, {}, false, "", "", "whole number"},
@@ -86,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineCases, ::testing::ValuesIn(Line
 TEST(CommandLine, HelpNamesEveryOptionUnderTheUsageLine) {
   const std::string help = HelpText();
   EXPECT_TRUE(help.starts_with(UsageLine));
-  for (const char* option : {"--fullscreen", "--window", "--scale N", "--mute", "--speak", "--record FILE",
-                             "--play FILE", "--help", "--version"}) {
+  for (const char* option : {"--fullscreen", "--window", "--scale N", "--mute", "--speak",
+                             "--record FILE", "--play FILE", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(VersionText(), "corvane " CORVANE_VERSION "\n");

@@ -1,4 +1,3 @@
-#include "platform/os/pictures_folder.h"
 #include "platform/sdl/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/os/pictures_folder.h"
 #include "platform/png/png_image.h"
 #include "support/case_names.h"
 
@@ -188,7 +188,8 @@ TEST_F(HomeFolder, AUserDirsThatIsNoSmallFileIsPassedOver) {
       {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
       {"a pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
       {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
-      {"a huge file", [](const fs::path& f) {
+      {"a huge file",
+       [](const fs::path& f) {
          std::ofstream(f) << std::string(100000, '#') << "\nXDG_PICTURES_DIR=\"$HOME\"\n";
        }},
   };

@@ -1,5 +1,4 @@
 #include "platform/sdl/window_settings.h"
-#include "platform/os/config_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/os/config_folder.h"
 #include "support/case_names.h"
 
 namespace fs = std::filesystem;
@@ -98,8 +98,8 @@ TEST_P(HandWrittenSettings, AreReadAsGenerouslyAsTheyCanBe) {
   EXPECT_EQ(bad_line, c.bad_line);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSettings, HandWrittenSettings,
-                         ::testing::ValuesIn(HandWrittenCases), ByName);
+INSTANTIATE_TEST_SUITE_P(WindowSettings, HandWrittenSettings, ::testing::ValuesIn(HandWrittenCases),
+                         ByName);
 
 // A settings folder of its own for each test, removed afterwards.
 class SettingsFolder : public ::testing::Test {

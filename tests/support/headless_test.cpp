@@ -7,7 +7,9 @@ void HeadlessTest::SetUp() {
   SetHost(&host);
 }
 
-void HeadlessTest::TearDown() { SetHost(nullptr); }
+void HeadlessTest::TearDown() {
+  SetHost(nullptr);
+}
 
 void HeadlessTest::OpenScreen() {
   ASSERT_GE(RegisterBGIdriver(DriverImage), 0);

@@ -1,4 +1,6 @@
 // StartGraphics: the EGA rule, the three failure paths with their console text, and a quiet start.
+#include "toolkit/graphics_startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "support/case_names.h"
 #include "support/headless_test.h"
 #include "toolkit/builtin_images.h"
-#include "toolkit/graphics_startup.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class GraphicsStartupTest : public HeadlessTest {
   }
   // Points one built-in image at a copy with one byte changed, which its check rejects.
   void Damage(Damaged which) {
-    std::span<const uint8_t>* image = which == Damaged::Driver      ? &DriverImage
-                                      : which == Damaged::SmallFont ? &SmallFontImage
+    std::span<const uint8_t>* image = which == Damaged::Driver       ? &DriverImage
+                                      : which == Damaged::SmallFont  ? &SmallFontImage
                                       : which == Damaged::GothicFont ? &GothicFontImage
                                                                      : nullptr;
     if (image == nullptr) return;

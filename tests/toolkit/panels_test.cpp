@@ -1,11 +1,12 @@
 // DrawBevel, DrawPanel and DrawWindowFrame: their pixels and the drawing state they leave.
+#include "toolkit/panels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "support/case_names.h"
 #include "support/headless_test.h"
-#include "toolkit/panels.h"
 #include "toolkit/screen_probe.h"
 
 namespace {
@@ -38,10 +39,10 @@ TEST_P(DrawBevelCases, OutlinesTheRectangleAndLeavesTheSecondColour) {
   const int right = c.x + c.w, bottom = c.y + c.h;
   for (int y = c.y - 1; y <= bottom + 1; ++y) {
     for (int x = c.x - 1; x <= right + 1; ++x) {
-      const bool second = (y == bottom || x == right) && x >= c.x && y >= c.y && x <= right &&
-                          y <= bottom;
-      const bool first = !second && (y == c.y || x == c.x) && x <= right && y <= bottom &&
-                         x >= c.x && y >= c.y;
+      const bool second =
+          (y == bottom || x == right) && x >= c.x && y >= c.y && x <= right && y <= bottom;
+      const bool first =
+          !second && (y == c.y || x == c.x) && x <= right && y <= bottom && x >= c.x && y >= c.y;
       const int want = second ? c.second : first ? c.first : Backdrop;
       ASSERT_EQ(GetPixel(x, y), want) << "at (" << x << ", " << y << ")";
     }
@@ -69,7 +70,9 @@ struct PanelCase {
 // Which pixels a ring of inset d covers: its four lines, end points included.
 bool OnRing(const PanelCase& c, int d, int x, int y) {
   const int left = c.x + d, right = c.x + c.w - d, top = c.y + d, bottom = c.y + c.h - d;
-  const auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+  const auto between = [](int v, int a, int b) {
+    return v >= std::min(a, b) && v <= std::max(a, b);
+  };
   return ((y == top || y == bottom) && between(x, left, right)) ||
          ((x == left || x == right) && between(y, top, bottom));
 }

@@ -8,7 +8,9 @@
 #include "platform/screen/default_font.h"
 #include "platform/screen/graphics.h"
 
-inline int PixelOf(const Framebuffer& screen, int x, int y) { return screen[y * ScreenWidth + x]; }
+inline int PixelOf(const Framebuffer& screen, int x, int y) {
+  return screen[y * ScreenWidth + x];
+}
 
 // Every pixel of the rectangle, both corners included, has `colour`.
 inline ::testing::AssertionResult AreaIs(const Framebuffer& screen, int x1, int y1, int x2, int y2,
@@ -16,8 +18,8 @@ inline ::testing::AssertionResult AreaIs(const Framebuffer& screen, int x1, int 
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
       if (PixelOf(screen, x, y) != colour) {
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is "
-                                             << PixelOf(screen, x, y) << ", not " << colour;
+        return ::testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is " << PixelOf(screen, x, y) << ", not " << colour;
       }
     }
   }
@@ -54,9 +56,9 @@ inline ::testing::AssertionResult TextIs(const Framebuffer& screen, int x, int y
     for (int px = x; px <= right; ++px) {
       const int want = GlyphInk(x, y, text, px, py) ? ink : paper;
       if (PixelOf(screen, px, py) != want) {
-        return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y
-                                             << "): (" << px << ", " << py << ") is "
-                                             << PixelOf(screen, px, py) << ", not " << want;
+        return ::testing::AssertionFailure()
+               << "\"" << text << "\" at (" << x << ", " << y << "): (" << px << ", " << py
+               << ") is " << PixelOf(screen, px, py) << ", not " << want;
       }
     }
   }

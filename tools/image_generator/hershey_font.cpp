@@ -18,7 +18,9 @@ struct HersheyGlyph {
   std::vector<StrokePoint> points;  // x and y still in file coordinates
 };
 
-int Coordinate(char c) { return c - 'R'; }
+int Coordinate(char c) {
+  return c - 'R';
+}
 
 // A record: glyph number (5 columns), vertex count (3 columns, the edge pair included), then two
 // letters per vertex; a vertex " R" lifts the pen. Long records run on over several lines.

@@ -58,7 +58,9 @@ void HeadlessHost::FailOpen(std::string why) {
   fail_why_ = std::move(why);
 }
 
-void HeadlessHost::ConsoleInput(std::string line) { console_input_.push_back(std::move(line)); }
+void HeadlessHost::ConsoleInput(std::string line) {
+  console_input_.push_back(std::move(line));
+}
 
 void HeadlessHost::SnapshotAt(int64_t at_ms) {
   snapshot_times_.insert(std::upper_bound(snapshot_times_.begin(), snapshot_times_.end(), at_ms),
@@ -73,8 +75,8 @@ const HeadlessHost::Snapshot* HeadlessHost::SnapshotFor(int64_t at_ms) const {
 }
 
 void HeadlessHost::Capture(int64_t time_ms) {
-  snapshots_.push_back({time_ms, ScreenPixels(), Mouse().PointerVisible(), Mouse().PointerX(),
-                        Mouse().PointerY()});
+  snapshots_.push_back(
+      {time_ms, ScreenPixels(), Mouse().PointerVisible(), Mouse().PointerX(), Mouse().PointerY()});
 }
 
 // The screen stands unchanged from now until `until_us`: requested snapshots before then see it.
@@ -85,7 +87,9 @@ void HeadlessHost::TakeSnapshotsBefore(int64_t until_us) {
   }
 }
 
-int64_t HeadlessHost::Clock() { return playback_.Read(); }
+int64_t HeadlessHost::Clock() {
+  return playback_.Read();
+}
 
 void HeadlessHost::Delay(uint16_t ms) {
   const int64_t end = playback_.StartDelay(ms);
@@ -130,13 +134,17 @@ bool HeadlessHost::OpenScreen(std::string& why) {
   return true;
 }
 
-void HeadlessHost::CloseScreen() { screen_open_ = false; }
+void HeadlessHost::CloseScreen() {
+  screen_open_ = false;
+}
 
 void HeadlessHost::ReportNoScreen(std::string_view why) {
   no_screen_reports_.emplace_back(why);
 }
 
-void HeadlessHost::ConsoleWrite(std::string_view text) { console_output_ += text; }
+void HeadlessHost::ConsoleWrite(std::string_view text) {
+  console_output_ += text;
+}
 
 void HeadlessHost::ConsoleReadLine() {
   ++lines_read_;

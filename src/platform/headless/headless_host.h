@@ -40,9 +40,9 @@ class HeadlessHost : public Host {
   ~HeadlessHost() override;
 
   // The script, in virtual milliseconds. Events at one time are taken in the order given.
-  void Key(int64_t at_ms, uint8_t code);        // one plain code ("a", 27, 13, Ctrl+B = 2 ...)
+  void Key(int64_t at_ms, uint8_t code);         // one plain code ("a", 27, 13, Ctrl+B = 2 ...)
   void Text(int64_t at_ms, std::string_view s);  // one key per character, all at that time
-  void Extended(int64_t at_ms, uint8_t scan);   // 0 then scan: F1 is 59, PgDn 81
+  void Extended(int64_t at_ms, uint8_t scan);    // 0 then scan: F1 is 59, PgDn 81
   void Move(int64_t at_ms, int x, int y);
   void Press(int64_t at_ms, int x, int y, uint16_t button = 1);
   void Release(int64_t at_ms, int x, int y, uint16_t button = 1);

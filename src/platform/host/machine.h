@@ -56,4 +56,6 @@ inline Machine& CurrentMachine() {
   Machine* machine = machine_detail::current;
   return machine != nullptr ? *machine : machine_detail::FirstMachine();
 }
-inline KeyQueue& Keys() { return CurrentMachine().keys; }
+inline KeyQueue& Keys() {
+  return CurrentMachine().keys;
+}

@@ -1,5 +1,4 @@
 #include "platform/host/host.h"
-
 #include "platform/screen/graphics.h"
 
 bool ShownPicture::Outdated(bool pointer_allowed) const {

@@ -1,6 +1,5 @@
-#include "platform/host/host.h"
-
 #include "platform/console.h"
+#include "platform/host/host.h"
 #include "platform/host/machine.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-int MouseDriver::ClampX(int x) const { return std::clamp(x, 0, width_ - 1); }
-int MouseDriver::ClampY(int y) const { return std::clamp(y, 0, height_ - 1); }
+int MouseDriver::ClampX(int x) const {
+  return std::clamp(x, 0, width_ - 1);
+}
+int MouseDriver::ClampY(int y) const {
+  return std::clamp(y, 0, height_ - 1);
+}
 
 uint16_t ButtonWord(int number) {
   if (number < 0 || number >= static_cast<int>(ButtonsInOrder.size())) return 0;

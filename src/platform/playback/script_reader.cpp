@@ -165,9 +165,8 @@ void ReadLine(Reading& reading, std::string_view line, int number) {
 
 ReplayScript ReadFrom(const ChunkReader& read) {
   Reading reading;
-  ForEachLine(read, [&reading](std::string_view line, int number) {
-    ReadLine(reading, line, number);
-  });
+  ForEachLine(read,
+              [&reading](std::string_view line, int number) { ReadLine(reading, line, number); });
   return std::move(reading.script);
 }
 

@@ -53,9 +53,9 @@ bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uin
 }
 
 bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::string& error) {
-  const std::error_code failed = WriteWholeFile(PathFromUtf8(path), ExistingFile::Replace, [&](std::FILE* file) {
-    return WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels);
-  });
+  const std::error_code failed = WriteWholeFile(
+      PathFromUtf8(path), ExistingFile::Replace,
+      [&](std::FILE* file) { return WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels); });
   if (failed) error = "cannot write " + path + ": " + failed.message();
   return !failed;
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-Recorder& State() { return CurrentMachine().recorder; }
+Recorder& State() {
+  return CurrentMachine().recorder;
+}
 
 // Writes lines, each with its line feed, and flushes them. The first failure ends the recording.
 void Write(const std::string& lines) {

@@ -13,7 +13,9 @@
 
 namespace {
 
-GraphicsKernel& K() { return CurrentMachine().graphics; }
+GraphicsKernel& K() {
+  return CurrentMachine().graphics;
+}
 
 int16_t Record(int16_t code) {
   K().result = code;
@@ -21,7 +23,9 @@ int16_t Record(int16_t code) {
 }
 
 // Colours wrap at 16, as they do on the four bit planes.
-uint8_t ColorIndex(int color) { return static_cast<uint8_t>(color & 15); }
+uint8_t ColorIndex(int color) {
+  return static_cast<uint8_t>(color & 15);
+}
 
 // The one place a pixel is written: clipped, and counted only when its value changes. The kernel
 // is passed in, so that a loop of them finds it once.
@@ -97,7 +101,9 @@ bool ServesTheScreen(const DriverData& driver) {
 
 }  // namespace
 
-void SetColor(int color) { K().drawing.color = ColorIndex(color); }
+void SetColor(int color) {
+  K().drawing.color = ColorIndex(color);
+}
 
 void SetFillPattern(const FillPatternType& pattern, int color) {
   K().drawing.fill_pattern = pattern;
@@ -154,7 +160,9 @@ void Circle(int x, int y, int radius) {
   }
 }
 
-void PutPixel(int x, int y, int color) { Plot(K(), x, y, ColorIndex(color)); }
+void PutPixel(int x, int y, int color) {
+  Plot(K(), x, y, ColorIndex(color));
+}
 
 void OutTextXY(int x, int y, std::string_view text) {
   if (const StrokeFontData* font = SelectedStrokedFont()) {
@@ -180,7 +188,9 @@ void SetTextStyle(int font, int direction, int size) {
   if (direction != HorizDir || size != 0) Record(GraphBadTextStyle);
 }
 
-void ClearDevice() { FillScreen(K(), 0); }
+void ClearDevice() {
+  FillScreen(K(), 0);
+}
 
 namespace {
 
@@ -242,7 +252,9 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   }
 }
 
-int16_t GraphResult() { return std::exchange(K().result, GraphOk); }
+int16_t GraphResult() {
+  return std::exchange(K().result, GraphOk);
+}
 
 std::string GraphErrorMsg(int16_t code) {
   switch (code) {
@@ -281,24 +293,37 @@ void CloseGraph() {
   k.open = false;
 }
 
-const Framebuffer& ScreenPixels() { return K().pixels; }
+const Framebuffer& ScreenPixels() {
+  return K().pixels;
+}
 
 uint8_t GetPixel(int x, int y) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
   return K().pixels[y * ScreenWidth + x];
 }
 
-int GetColor() { return K().drawing.color; }
-int GetFillColor() { return K().drawing.fill_color; }
-int GetTextFont() { return K().drawing.font; }
-bool GraphicsOpen() { return K().open; }
+int GetColor() {
+  return K().drawing.color;
+}
+int GetFillColor() {
+  return K().drawing.fill_color;
+}
+int GetTextFont() {
+  return K().drawing.font;
+}
+bool GraphicsOpen() {
+  return K().open;
+}
 
 int TextWidth(std::string_view text) {
   if (const StrokeFontData* font = SelectedStrokedFont()) return StrokedTextWidth(*font, text);
   return static_cast<int>(text.size()) * DefaultGlyphSize;
 }
 
-const std::array<uint32_t, 16>& Palette() { return K().palette; }
+const std::array<uint32_t, 16>& Palette() {
+  return K().palette;
+}
 
-
-uint64_t FrameGeneration() { return K().generation; }
+uint64_t FrameGeneration() {
+  return K().generation;
+}

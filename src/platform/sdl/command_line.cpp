@@ -81,8 +81,8 @@ bool Apply(const Option& option, std::string_view value, CommandLine& line) {
       return true;
     case Name::Scale:
       line.scale = ScaleOf(value);
-      if (!line.scale) line.error = "--scale wants a whole number from 1 to 64, not '" +
-                                    std::string(value) + "'";
+      if (!line.scale)
+        line.error = "--scale wants a whole number from 1 to 64, not '" + std::string(value) + "'";
       return line.scale.has_value();
     case Name::Record:
     case Name::Play:
@@ -151,9 +151,10 @@ std::string HelpText() {
     name.resize(20, ' ');
     text += name + std::string(option.help) + "\n";
   }
-  text += "\nThe window's mode, scale, sound and speech are remembered from the last run;\n"
-          "the options above win over them. Ctrl+M turns the sound off and on,\n"
-          "Ctrl+T the speech.\n";
+  text +=
+      "\nThe window's mode, scale, sound and speech are remembered from the last run;\n"
+      "the options above win over them. Ctrl+M turns the sound off and on,\n"
+      "Ctrl+T the speech.\n";
   return text;
 }
 

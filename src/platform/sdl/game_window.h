@@ -69,8 +69,8 @@ class GameWindow {
   int room_for_scale_ = 0;
   bool left_fullscreen_ = false;  // as the window was when it closed
   int left_scale_ = 0;
-  int windowed_scale_ = 0;  // the window's scale before it went full screen
-  int fitted_scale_ = 0;    // the scale the game gave the window
+  int windowed_scale_ = 0;       // the window's scale before it went full screen
+  int fitted_scale_ = 0;         // the scale the game gave the window
   bool bare_ = false;            // an X server without a window manager
   bool covering_ = false;        // full screen without one: the window covers the screen
   SDL_Rect windowed_{};          // where the window was before it covered the screen

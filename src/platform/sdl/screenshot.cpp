@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/os/pictures_folder.h"
 #include "platform/png/png_image.h"
 #include "platform/png/whole_file.h"
 #include "platform/program_name.h"
-#include "platform/os/pictures_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/quit_signals.h"
 #include "platform/realtime/realtime_host.h"
 #include "platform/sdl/game_controllers.h"
 #include "platform/sdl/game_window.h"
-#include "platform/os/quit_signals.h"
 #include "platform/sdl/speaker_output.h"
 #include "platform/sdl/voice.h"
 #include "platform/sdl/window_settings.h"
@@ -32,8 +32,8 @@ class SdlHost : public RealtimeHost {
   void ConsoleWrite(std::string_view text) override;
   void ConsoleReadLine() override;
 
-  // How the window opens, whether the sound starts off and the voice on; with `say_scale`, a scale too large
-  // for the desktop is said when the window opens.
+  // How the window opens, whether the sound starts off and the voice on; with `say_scale`, a scale
+  // too large for the desktop is said when the window opens.
   void StartWith(const WindowSettings& settings, bool say_scale);
   // Whether the window was ever opened.
   bool WindowOpened() const { return window_opened_; }

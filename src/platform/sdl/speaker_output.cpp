@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "platform/host/host.h"
-#include "platform/program_name.h"
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/realtime_priority.h"
 #include "platform/platform.h"
+#include "platform/program_name.h"
 #include "platform/sdl/audio_drivers.h"
 
 // How the stream is cut: its buffer, the margin by which the game stamps a change before the

@@ -35,7 +35,9 @@ bool Voice::On() const {
   return shared_->on;
 }
 
-void Voice::Say(const Told& told) { Queue({SpokenText(told), told.passing}); }
+void Voice::Say(const Told& told) {
+  Queue({SpokenText(told), told.passing});
+}
 
 std::string Voice::TakeComplaint() {
   const std::lock_guard lock(shared_->mutex);

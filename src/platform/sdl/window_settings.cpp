@@ -9,8 +9,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/os/small_file.h"
 #include "platform/files/utf8_path.h"
+#include "platform/os/small_file.h"
 
 namespace fs = std::filesystem;
 
@@ -177,8 +177,8 @@ WindowSettings LoadSettings(const fs::path& file, std::string& complaint) {
   if (!settings) {
     complaint = file.string() + " is damaged or not ours; the defaults are used";
   } else if (bad_line != 0) {
-    complaint = file.string() + ": line " + std::to_string(bad_line) +
-                " is not understood and is left out";
+    complaint =
+        file.string() + ": line " + std::to_string(bad_line) + " is not understood and is left out";
   }
   return settings.value_or(WindowSettings{});
 }

@@ -1,6 +1,7 @@
 // The window as the player last left it: full screen or not, the window's scale, the sound off
-// or on and the voice on or off, kept in a small text file of the desktop's settings folder. Only these: the game's
-// own state (coins, bets) is never kept, so every run starts as the game always did.
+// or on and the voice on or off, kept in a small text file of the desktop's settings folder. Only
+// these: the game's own state (coins, bets) is never kept, so every run starts as the game always
+// did.
 #pragma once
 
 #include <filesystem>

@@ -17,5 +17,6 @@ KeyCodes MapKeyEvent(const KeyEventFields& event);
 // Whether the page keeps the key from the browser: a key the game reads plainly, whose default
 // (help on F1, scrolling on space and the cursor keys) would get in its way. Tab, shortcuts with
 // Ctrl, Alt or Meta, and the other function keys still reach the game but stay the browser's (Tab
-// moves the focus off the game); AltGr (Ctrl and Alt together) types characters, which the page keeps.
+// moves the focus off the game); AltGr (Ctrl and Alt together) types characters, which the page
+// keeps.
 bool ClaimedFromBrowser(const KeyEventFields& event, KeyCodes codes);

@@ -12,9 +12,9 @@ struct StandardButton {
 // The standard layout's indices: the face buttons bottom, right, left, top, the shoulders, then
 // (past the triggers) Back and Start.
 constexpr StandardButton StandardButtons[] = {
-    {0, PadButton::South},        {1, PadButton::East},          {2, PadButton::West},
-    {3, PadButton::North},        {4, PadButton::LeftShoulder},  {5, PadButton::RightShoulder},
-    {8, PadButton::Back},         {9, PadButton::Start},
+    {0, PadButton::South}, {1, PadButton::East},         {2, PadButton::West},
+    {3, PadButton::North}, {4, PadButton::LeftShoulder}, {5, PadButton::RightShoulder},
+    {8, PadButton::Back},  {9, PadButton::Start},
 };
 
 }  // namespace

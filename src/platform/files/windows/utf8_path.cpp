@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/files/utf8_path.h"
+
+#include <windows.h>
 
 std::wstring WideFromUtf8(std::string_view text) {
   const int size = static_cast<int>(text.size());

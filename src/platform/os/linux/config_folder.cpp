@@ -1,9 +1,9 @@
+#include "platform/os/config_folder.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "platform/os/config_folder.h"
 
 namespace fs = std::filesystem;
 

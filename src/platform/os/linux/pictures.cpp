@@ -1,5 +1,3 @@
-#include "platform/os/pictures_folder.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -7,6 +5,7 @@
 #include <system_error>
 
 #include "platform/os/config_folder.h"
+#include "platform/os/pictures_folder.h"
 #include "platform/os/small_file.h"
 
 namespace fs = std::filesystem;

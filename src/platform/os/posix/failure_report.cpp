@@ -2,4 +2,6 @@
 
 #include "platform/program_name.h"
 
-void ReportFailure(std::string_view message) { TellUser(message); }
+void ReportFailure(std::string_view message) {
+  TellUser(message);
+}

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/program_name.h"
 #include "platform/os/standard_descriptors.h"
+#include "platform/program_name.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ void RecordingFile::Failed(int error, int64_t whole_bytes) {
 void RecordingFile::Discard() {
   if (!created_ || file_ == nullptr) return;
   // Only the file this run made: not one that took its name meanwhile.
-  struct stat made {}, named {};
+  struct stat made {
+  }, named{};
   if (fstat(fileno(file_), &made) == 0 && lstat(path_.c_str(), &named) == 0 &&
       made.st_dev == named.st_dev && made.st_ino == named.st_ino) {
     unlink(path_.c_str());

@@ -1,10 +1,11 @@
+#include "platform/os/failure_report.h"
+
 #include <windows.h>
 
 #include <cstdio>
 
 #include "platform/files/utf8_path.h"
 #include "platform/program_name.h"
-#include "platform/os/failure_report.h"
 
 void ReportFailure(std::string_view message) {
   TellUser(message);

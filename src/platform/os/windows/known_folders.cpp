@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/os/pictures_folder.h"
 #include "platform/os/config_folder.h"
+#include "platform/os/pictures_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
-#include <windows.h>
-#include <timeapi.h>
-
 #include "platform/os/nap.h"
+
+#include <timeapi.h>
+#include <windows.h>
 
 // Windows wakes a plain Sleep on the system tick, every 15.625 ms unless a program asks for a
 // finer one: a 4 ms nap would sleep 15.6 ms and the Delay after it overshoot by 11 ms. A raised
@@ -31,7 +31,8 @@ class NapTimer {
   void Wait(int64_t us) {
     LARGE_INTEGER due{};
     due.QuadPart = -us * 10;  // relative, in 100 ns units
-    if (timer_ != nullptr && SetWaitableTimerEx(timer_, &due, 0, nullptr, nullptr, nullptr, 0) != 0) {
+    if (timer_ != nullptr &&
+        SetWaitableTimerEx(timer_, &due, 0, nullptr, nullptr, nullptr, 0) != 0) {
       WaitForSingleObject(timer_, INFINITE);
       return;
     }

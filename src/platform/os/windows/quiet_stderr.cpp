@@ -1,9 +1,9 @@
+#include "platform/os/quiet_stderr.h"
+
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
-
-#include "platform/os/quiet_stderr.h"
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);

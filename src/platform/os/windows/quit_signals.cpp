@@ -1,3 +1,5 @@
+#include "platform/os/quit_signals.h"
+
 #include <SDL.h>
 #include <windows.h>
 
@@ -6,7 +8,6 @@
 #include <cstdio>
 
 #include "platform/program_name.h"
-#include "platform/os/quit_signals.h"
 
 // Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a
 // program with windows, through WM_ENDSESSION when the player logs off or shuts down. Each asks

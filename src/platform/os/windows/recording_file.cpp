@@ -1,3 +1,5 @@
+#include "platform/os/recording_file.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 
 #include "platform/files/utf8_path.h"
 #include "platform/program_name.h"
-#include "platform/os/recording_file.h"
 
 // As on Linux: a new file, or a device that takes a stream (NUL, a console, a named pipe). The
 // file is written in binary, so its lines end as a Linux recording's do. The path, UTF-8 as the

@@ -1,9 +1,9 @@
 // Windows: no pipe or device has a name in the player's folders, so the size and the kind are
 // asked of the file system before it is read.
+#include "platform/os/small_file.h"
+
 #include <fstream>
 #include <system_error>
-
-#include "platform/os/small_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,9 @@
-#include <windows.h>
+#include "platform/os/standard_descriptors.h"
 
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
-
-#include "platform/os/standard_descriptors.h"
 
 // A GUI program has no console of its own: started from one, it takes that console for the
 // standard streams it was not given (so its messages show there, and Ctrl+C or closing the

@@ -1,8 +1,8 @@
+#include "platform/png/new_file.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-
-#include "platform/png/new_file.h"
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
   // The C library's fopen knows no "x" here: _O_EXCL makes the file anew or not at all.

@@ -1,5 +1,3 @@
-#include "platform/sdl/audio_drivers.h"
-
 #include <dlfcn.h>
 #include <pulse/pulseaudio.h>
 #include <sys/socket.h>
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/sdl/audio_drivers.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ struct Pulse {
     return library == nullptr ? nullptr : reinterpret_cast<F*>(dlsym(library, name));
   }
   decltype(&pa_mainloop_new) mainloop_new = Find<decltype(pa_mainloop_new)>("pa_mainloop_new");
-  decltype(&pa_mainloop_free) mainloop_free =
-      Find<decltype(pa_mainloop_free)>("pa_mainloop_free");
+  decltype(&pa_mainloop_free) mainloop_free = Find<decltype(pa_mainloop_free)>("pa_mainloop_free");
   decltype(&pa_mainloop_get_api) mainloop_get_api =
       Find<decltype(pa_mainloop_get_api)>("pa_mainloop_get_api");
   decltype(&pa_mainloop_prepare) mainloop_prepare =
@@ -63,8 +62,7 @@ struct Pulse {
   decltype(&pa_mainloop_dispatch) mainloop_dispatch =
       Find<decltype(pa_mainloop_dispatch)>("pa_mainloop_dispatch");
   decltype(&pa_context_new) context_new = Find<decltype(pa_context_new)>("pa_context_new");
-  decltype(&pa_context_unref) context_unref =
-      Find<decltype(pa_context_unref)>("pa_context_unref");
+  decltype(&pa_context_unref) context_unref = Find<decltype(pa_context_unref)>("pa_context_unref");
   decltype(&pa_context_connect) context_connect =
       Find<decltype(pa_context_connect)>("pa_context_connect");
   decltype(&pa_context_disconnect) context_disconnect =
@@ -83,10 +81,9 @@ struct Pulse {
     if (library != nullptr) dlclose(library);
   }
   bool Complete() const {
-    return mainloop_new && mainloop_free && mainloop_get_api && mainloop_prepare &&
-           mainloop_poll && mainloop_dispatch && context_new && context_unref &&
-           context_connect && context_disconnect && context_get_state &&
-           context_get_server_info && operation_unref;
+    return mainloop_new && mainloop_free && mainloop_get_api && mainloop_prepare && mainloop_poll &&
+           mainloop_dispatch && context_new && context_unref && context_connect &&
+           context_disconnect && context_get_state && context_get_server_info && operation_unref;
   }
 };
 
@@ -103,8 +100,8 @@ void TakeServerInfo(pa_context*, const pa_server_info* info, void* data) {
                                     ? std::string_view(info->server_name)
                                     : std::string_view();
   asking.answer = name.find("PipeWire") != std::string_view::npos ? PulseServer::PipeWire
-                  : name.empty()                                   ? PulseServer::Unknown
-                                                                   : PulseServer::Own;
+                  : name.empty()                                  ? PulseServer::Unknown
+                                                                  : PulseServer::Own;
   asking.done = true;
 }
 

@@ -1,8 +1,7 @@
-#include <windows.h>
+#include "platform/sdl/device_watch.h"
 
 #include <dbt.h>
-
-#include "platform/sdl/device_watch.h"
+#include <windows.h>
 
 // SDL reads Windows' controllers (XInput, DirectInput) by asking: while a controller is in, the
 // wait is woken at the rate of a 60 Hz picture, so that a button is read within a frame. A device
