@@ -1,6 +1,7 @@
 """Drives the real game in a private X server, as a player would: keys and clicks through xdotool,
 screenshots of the window mapped back to the game's 16 colours, and the exit code at the end."""
 
+import glob
 import io
 import os
 import select
@@ -333,3 +334,26 @@ def replay_recording(replay_binary, recording, folder):
     tones = [(int(hz), float(end) - float(start))
              for (start, hz), (end, _) in zip(changes, changes[1:]) if int(hz) > 0]
     return frames, tones, done.stdout
+
+
+def time_to_exit(game, end, patience_s=10.0):
+    """Seconds from the end being sent to the process having exited, and the exit code. A game
+    still running 2 s on has its threads' stacks printed."""
+    started = time.monotonic()
+    end(game)
+    code = game.wait_exit(timeout=patience_s, stacks_after=2)
+    return time.monotonic() - started, code
+
+
+# Frozen at this time of day, every Randomize seeds the same numbers: the pull stops on club,
+# heart, club, club, three alike, which pays 5 times the bet (found by trying times of day with the
+# real program).
+WINNING_TIME = "2024-01-01 00:00:03"
+WINNING_MULTIPLIER = 5
+
+
+def frozen_clock(time_of_day):
+    """Environment that freezes the program's time of day (its monotonic clock stays real)."""
+    found = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
+    assert found, "libfaketime is missing: scripts/install-deps --tests installs it"
+    return {"LD_PRELOAD": found[0], "FAKETIME": time_of_day, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
