@@ -13,10 +13,6 @@ import time
 import numpy as np
 from PIL import Image
 
-PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
-WIDTH, HEIGHT = 640, 480
-TITLE = "Corvane Version 3"
 # Room for a busy machine of two cores.
 WINDOW_TIMEOUT_S = 30.0
 SCREEN_TIMEOUT_S = 30.0
@@ -229,14 +225,24 @@ def start_game(test, binary, **options):
     return xserver, game
 
 
-def replay(replay_binary, script_text, shots):
-    """Frames of the headless host for a script: {name: indices}."""
+def replay_images(replay_binary, script_text, shots):
+    """Frames of the headless host for a script: {name: picture}, each a PNG of colour indices
+    whose palette is the game's."""
     with tempfile.TemporaryDirectory() as out:
         script = os.path.join(out, "script.txt")
         with open(script, "w") as f:
             f.write(script_text)
         subprocess.run([replay_binary, script, out], check=True, capture_output=True)
-        return {name: np.asarray(Image.open(os.path.join(out, name))) for name in shots}
+        pictures = {name: Image.open(os.path.join(out, name)) for name in shots}
+        for picture in pictures.values():
+            picture.load()
+        return pictures
+
+
+def replay(replay_binary, script_text, shots):
+    """Frames of the headless host for a script: {name: indices}."""
+    return {name: np.asarray(picture)
+            for name, picture in replay_images(replay_binary, script_text, shots).items()}
 
 
 STAR_AREA = (slice(30, 450), slice(13, 613))
@@ -357,3 +363,16 @@ def frozen_clock(time_of_day):
     found = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
     assert found, "libfaketime is missing: scripts/install-deps --tests installs it"
     return {"LD_PRELOAD": found[0], "FAKETIME": time_of_day, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+
+def screen_format(replay_binary):
+    """The game's screen as its own code has it: its 16 colours (0xRRGGBB) and its size, from a
+    frame of the headless host (which writes the screen's palette into every PNG)."""
+    frame = replay_images(replay_binary, "at 100 shot frame.png\n", ["frame.png"])["frame.png"]
+    rgb = frame.getpalette()[:48]
+    colours = [(r << 16) | (g << 8) | b for r, g, b in zip(rgb[0::3], rgb[1::3], rgb[2::3])]
+    assert len(set(colours)) == 16, f"the headless frame's palette: {colours}"
+    return colours, frame.width, frame.height
+
+
+PALETTE, WIDTH, HEIGHT = screen_format(os.environ["CORVANE_REPLAY"])
