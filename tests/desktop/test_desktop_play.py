@@ -33,15 +33,24 @@ class DesktopPlay(unittest.TestCase):
         self.game.key("space")
         return self.game.wait_for(main_screen_shown, what="the main screen")
 
+    def assert_screen_comes_to(self, frame):
+        """Waits for the screen to show all of the headless frame outside its starfield, then
+        checks it whole; a screen that never does is checked as it stands, its pixels named."""
+        expected = self.frames[frame]
+
+        def drawn(screen):
+            return len(desktop.differences_outside_stars(screen, expected, POINTER_ASIDE)[0]) == 0
+        try:
+            screen = self.game.wait_for(drawn, what=f"the screen of {frame}")
+        except AssertionError:
+            screen = self.game.screen()
+        assert_screen_matches(self, screen, expected)
+
     def test_main_screen_then_a_bet_by_key(self):
         self.reach_main_screen()
-        time.sleep(0.3)
-        assert_screen_matches(self, self.game.screen(), self.frames["main.png"])
+        self.assert_screen_comes_to("main.png")
         self.game.key("2")
-        expected = self.frames["bet10.png"]
-        self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE), what="4990 in hand")
-        time.sleep(0.3)
-        assert_screen_matches(self, self.game.screen(), expected)
+        self.assert_screen_comes_to("bet10.png")
 
     def test_clicks_bet_open_the_dialog_cancel_it_and_keys_quit(self):
         self.reach_main_screen()
