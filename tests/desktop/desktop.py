@@ -1,8 +1,8 @@
 """Drives the real game in a private X server, as a player would: keys and clicks through xdotool,
 screenshots of the window mapped back to the game's 16 colours, and the exit code at the end."""
 
+import contextlib
 import glob
-import io
 import os
 import select
 import subprocess
@@ -11,7 +11,10 @@ import tempfile
 import time
 
 import numpy as np
+import Xlib.error
 from PIL import Image
+from Xlib import X
+from Xlib import display as xdisplay
 
 # Room for a busy machine of two cores.
 WINDOW_TIMEOUT_S = 30.0
@@ -48,17 +51,30 @@ class XServer:
         self.config = tempfile.TemporaryDirectory()
         self.env = dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=self.config.name)
         self.env.pop("SDL_VIDEODRIVER", None)
+        self.connection = None
 
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
 
     def picture(self):
-        """The whole screen as an H x W x 3 picture."""
-        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.env,
-                              capture_output=True, check=True).stdout
-        return np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+        """The whole screen as an H x W x 3 picture, read from the X server over a connection of
+        the test's own (a few milliseconds, where a screenshot program takes tens: the tests look
+        at the screen ten times a second while they wait)."""
+        if self.connection is None:
+            self.connection = xdisplay.Display(self.display)
+        screen = self.connection.screen()
+        width, height = screen.width_in_pixels, screen.height_in_pixels
+        image = screen.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        assert screen.root_depth == 24 and len(image.data) == 4 * width * height, \
+            "a screen of 24 bits a pixel, 32 bits apart"
+        order = "<" if self.connection.display.info.image_byte_order == X.LSBFirst else ">"
+        pixels = np.frombuffer(image.data, dtype=order + "u4").reshape(height, width)
+        return np.stack([pixels >> 16, pixels >> 8, pixels], axis=-1).astype(np.uint8)
 
     def close(self):
+        if self.connection is not None:
+            with contextlib.suppress(Xlib.error.ConnectionClosedError, OSError):
+                self.connection.close()
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
         self.config.cleanup()
