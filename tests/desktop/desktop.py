@@ -13,7 +13,7 @@ import time
 import numpy as np
 import Xlib.error
 from PIL import Image
-from Xlib import X
+from Xlib import X, protocol
 from Xlib import display as xdisplay
 
 # Room for a busy machine of two cores.
@@ -281,8 +281,7 @@ def differences_outside_stars(real, expected, pointer=None):
 
 def close_window(xserver, window):
     """What the window's close button does: WM_DELETE_WINDOW sent to the window."""
-    from Xlib import X, display, protocol
-    d = display.Display(xserver.display)
+    d = xdisplay.Display(xserver.display)
     target = d.create_resource_object("window", int(window))
     protocols = d.intern_atom("WM_PROTOCOLS")
     delete = d.intern_atom("WM_DELETE_WINDOW")
