@@ -18,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = os.path.abspath(sys.argv[1])
 IDLE_SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
 GAME = os.path.join(BUILD, "src", "corvane")
-POLL_LOOP_GAME = os.path.join(BUILD, "bench", "corvane-bench-poll-loop-game")
+# Preloaded, the game's wait for the desktop's next event returns at once: a poll loop.
+NEVER_WAIT = os.path.join(BUILD, "bench", "corvane-bench-never-wait.so")
 CONTROLLER_GAME = os.path.join(BUILD, "bench", "corvane-bench-controller-game")
 KEY_LATENCY = os.path.join(BUILD, "bench", "corvane-bench-key-latency")
 X_KEY_BASELINE = os.path.join(BUILD, "bench", "corvane-bench-x-key-baseline")
@@ -107,9 +108,9 @@ SCREENS = [("title box", reach_title), ("command loop", reach_command_loop),
            ("quit dialog", reach_quit_dialog), ("about box's wait", reach_about_box_wait)]
 
 
-def idle_shares(binary, x, seconds):
+def idle_shares(binary, x, seconds, extra_env=None):
     """{screen: share of one core} for a run through the four screens, and its peak memory."""
-    game = desktop.Game(binary, x)
+    game = desktop.Game(binary, x, extra_env=extra_env)
     try:
         game.move(636, 476)
         shares = {}
@@ -124,7 +125,7 @@ def idle_shares(binary, x, seconds):
 
 def idle_cpu(x):
     shares, peak_mb = idle_shares(GAME, x, IDLE_SECONDS)
-    poll_loop, _ = idle_shares(POLL_LOOP_GAME, x, POLL_LOOP_SECONDS)
+    poll_loop, _ = idle_shares(GAME, x, POLL_LOOP_SECONDS, {"LD_PRELOAD": NEVER_WAIT})
     for name, _ in SCREENS:
         print(f"idle CPU, {name + ':':18} {100 * shares[name]:6.3f}% of one core "
               f"({1000 * shares[name] * IDLE_SECONDS:.1f} ms in {IDLE_SECONDS:.0f} s); a poll loop "

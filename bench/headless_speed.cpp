@@ -6,7 +6,7 @@
 #include "game/power_on.h"
 #include "game/spin.h"
 #include "platform/headless/headless_host.h"
-#include "platform/platform.h"
+#include "platform/host/host.h"
 #include "platform/random.h"
 #include "platform/screen/graphics.h"
 #include "state/game_state.h"

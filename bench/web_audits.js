@@ -13,13 +13,27 @@ const { chromiumPath } = require(path.join(__dirname, '..', 'tests', 'web', 'sup
 const MODULES = path.join(__dirname, 'web', 'node_modules');
 const CATEGORIES = ['performance', 'accessibility', 'best-practices', 'seo'];
 
-// { scores: { performance: 100, ... }, cls } of one Lighthouse run, `form` desktop or mobile.
-async function lighthouse(url, form) {
+// The page's layouts: windows, and phones and tablets held either way (touch, mobile).
+const LAYOUTS = [
+  { name: 'desktop 1920 x 969', width: 1920, height: 969, ratio: 1 },
+  { name: 'desktop 1280 x 720 at 1.5', width: 1280, height: 720, ratio: 1.5 },
+  { name: 'phone upright 390 x 844', width: 390, height: 844, ratio: 3, mobile: true },
+  { name: 'phone sideways 844 x 390', width: 844, height: 390, ratio: 3, mobile: true },
+  { name: 'tablet 1024 x 768', width: 1024, height: 768, ratio: 2, mobile: true },
+  { name: 'tablet upright 768 x 1024', width: 768, height: 1024, ratio: 2, mobile: true },
+];
+
+// { scores: { performance: 100, ... }, cls } of one Lighthouse run in `layout`: a desktop's
+// settings, or a mobile's (its slower network and CPU) at the layout's screen.
+async function lighthouse(url, layout) {
   const report = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-lighthouse-')), 'report.json');
   const args = [url, `--only-categories=${CATEGORIES.join(',')}`, '--output=json', `--output-path=${report}`,
                 '--quiet', `--chrome-path=${chromiumPath()}`,
-                '--chrome-flags=--headless=new --no-sandbox --disable-gpu --mute-audio'];
-  if (form === 'desktop') args.push('--preset=desktop');
+                '--chrome-flags=--headless=new --no-sandbox --disable-gpu --mute-audio',
+                `--screenEmulation.width=${layout.width}`, `--screenEmulation.height=${layout.height}`,
+                `--screenEmulation.deviceScaleFactor=${layout.ratio}`];
+  if (layout.mobile) args.push('--form-factor=mobile', '--screenEmulation.mobile');
+  else args.push('--preset=desktop');
   // Not synchronous: the page's server answers from this same process.
   await promisify(execFile)(path.join(MODULES, '.bin', 'lighthouse'), args);
   const result = JSON.parse(fs.readFileSync(report, 'utf8'));
@@ -29,9 +43,11 @@ async function lighthouse(url, form) {
   return { scores, cls: result.audits['cumulative-layout-shift'].displayValue };
 }
 
-// The rules axe-core finds broken on the page once the game shows, by id.
-async function axeViolations(browser, url) {
-  const context = await browser.newContext();
+// The rules axe-core finds broken on the page in `layout` once the game shows, by id.
+async function axeViolations(browser, url, layout) {
+  const context = await browser.newContext({
+    viewport: { width: layout.width, height: layout.height }, deviceScaleFactor: layout.ratio,
+    hasTouch: !!layout.mobile, isMobile: !!layout.mobile });
   try {
     const page = await context.newPage();
     await page.goto(url);
@@ -44,4 +60,4 @@ async function axeViolations(browser, url) {
   }
 }
 
-module.exports = { lighthouse, axeViolations };
+module.exports = { LAYOUTS, lighthouse, axeViolations };

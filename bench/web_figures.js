@@ -4,7 +4,7 @@
 // violations, the bytes a first and a return visit fetch, the time from navigation to the title
 // box's first frame (cold loads, and a return visit on slow 3G from the kept files), and a tone's
 // way from the key to the output beside a bare page that starts a Web Audio oscillator on the same
-// key. The idle CPU and the sound's timing in play are printed by the browser tests.
+// key, and how late a screen reader hears each message and the settled purse. The idle CPU and the sound's timing in play are printed by the browser tests.
 //   node bench/web_figures.js WEB_DIR [LOADS]
 
 const path = require('node:path');
@@ -12,8 +12,9 @@ const path = require('node:path');
 const tests = path.join(__dirname, '..', 'tests', 'web');
 const { serve } = require(path.join(tests, 'support', 'server'));
 const { launchBrowser, WebGame } = require(path.join(tests, 'support', 'web_game'));
-const { lighthouse, axeViolations } = require('./web_audits');
+const { LAYOUTS, lighthouse, axeViolations } = require('./web_audits');
 const { keyToOutput } = require('./web_tone');
+const { toldDelays } = require('./web_told');
 
 const [webDir, loadsArg] = process.argv.slice(2);
 const LOADS = Number(loadsArg || 5);
@@ -85,19 +86,24 @@ async function main() {
   const server = await serve(webDir);
   const browser = await launchBrowser();
   try {
-    for (const form of ['desktop', 'mobile']) {
-      const { scores, cls } = await lighthouse(server.url, form);
-      console.log(`web Lighthouse, ${form}: ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}; ` +
-                  `CLS ${cls}`);
+    for (const layout of LAYOUTS) {
+      const { scores, cls } = await lighthouse(server.url, layout);
+      const violations = await axeViolations(browser, server.url, layout);
+      console.log(`web Lighthouse, ${layout.name}: ${Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ')}; ` +
+                  `CLS ${cls}; axe-core: ${violations.length} violations` +
+                  `${violations.length ? ': ' + violations.join(', ') : ''}`);
     }
-    const violations = await axeViolations(browser, server.url);
-    console.log(`web axe-core: ${violations.length} violations${violations.length ? ': ' + violations.join(', ') : ''}`);
     await visits(browser, server);
     await coldLoads(browser, server);
     const tone = await keyToOutput(browser, server.url, WebGame);
     console.log(`web key to output: the game's chirp median ${tone.game.toFixed(1)} ms (80 ms of it the ` +
                 `game's pressed button), a bare page's oscillator on the same key ${tone.bare.toFixed(1)} ms, ` +
                 `over ${tone.keys} keys each`);
+    const told = await toldDelays(browser, server.url, WebGame);
+    const range = (values) => `median ${median(values).toFixed(0)} ms, ` +
+      `from ${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)} ms`;
+    console.log(`web told after shown: messages ${range(told.message)} (${told.message.length} of them), ` +
+                `the settled purse ${range(told.purse)} (${told.purse.length})`);
   } finally {
     await browser.close();
     server.close();

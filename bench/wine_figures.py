@@ -1,6 +1,6 @@
 """The Windows build's figures of bench/run, under Wine (so Wine's costs are in them): launch to
 the title box's first frame, and idle CPU on the title box and in the command loop, of the game's
-process and the Wine server together. One private X server and Wine prefix, as tests/windows has.
+process and the Wine server together, with the times a second the game's threads woke. One private X server and Wine prefix, as tests/windows has.
 
 Usage: wine_figures.py WINDOWS_BUILD_DIR [IDLE_SECONDS]"""
 
@@ -46,12 +46,26 @@ def launch_to_title(session):
         game.kill()
 
 
+def runs(pid):
+    """How many times the process's threads have been put on a core so far: each wake-up is one,
+    and each answer of the Wine server a thread waited for."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[2])
+        except OSError:
+            continue  # a thread that ended meanwhile
+    return total
+
+
 def idle_shares(pids, seconds):
-    """Each process's share of one core over `seconds`."""
-    used, started = list(map(cpu_seconds, pids)), time.monotonic()
+    """Each process's share of one core over `seconds`, and the first one's wake-ups a second."""
+    used, woken, started = list(map(cpu_seconds, pids)), runs(pids[0]), time.monotonic()
     time.sleep(seconds)
     spent = time.monotonic() - started
-    return [(after - before) / spent for before, after in zip(used, map(cpu_seconds, pids))]
+    shares = [(after - before) / spent for before, after in zip(used, map(cpu_seconds, pids))]
+    return shares, (runs(pids[0]) - woken) / spent
 
 
 def main():
@@ -72,10 +86,12 @@ def main():
                     game.key(key)
                 game.wait_for(shown, what=f"the {name}")
                 time.sleep(1)
-                own, wine_server = idle_shares([game.process.pid, server], IDLE_SECONDS)
+                (own, wine_server), woken = idle_shares([game.process.pid, server],
+                                                        IDLE_SECONDS)
                 print(f"under Wine: idle CPU, {name + ':':14} the game {100 * own:6.3f}% of one "
                       f"core (the Linux goal under 0.2%: {verdict(own < 0.002)}), the Wine server "
-                      f"{100 * wine_server:6.3f}%")
+                      f"{100 * wine_server:6.3f}%; the game's threads woke {woken:5.1f} times a "
+                      f"second (each Wine server call a wake-up; the Linux game: 0)")
         finally:
             game.kill()
     finally:

@@ -9,18 +9,22 @@ set(CORVANE_APP_ID org.example.dastremoyle.corvane)
 set(data ${PROJECT_BINARY_DIR}/data)
 configure_file(data/corvane.desktop.in ${data}/${CORVANE_APP_ID}.desktop @ONLY)
 configure_file(data/corvane.metainfo.xml.in ${data}/${CORVANE_APP_ID}.metainfo.xml @ONLY)
-configure_file(data/corvane.6.in ${data}/corvane.6 @ONLY)
 
 # Manual pages are installed compressed; -n keeps the build reproducible.
-add_custom_command(OUTPUT ${data}/corvane.6.gz
-  COMMAND gzip -9 -n -c ${data}/corvane.6 > ${data}/corvane.6.gz
-  DEPENDS ${data}/corvane.6
-  COMMENT "Compressing the manual page")
-add_custom_target(corvane_manual ALL DEPENDS ${data}/corvane.6.gz)
+set(manuals)
+foreach(page corvane corvane-replay)
+  configure_file(data/${page}.6.in ${data}/${page}.6 @ONLY)
+  add_custom_command(OUTPUT ${data}/${page}.6.gz
+    COMMAND gzip -9 -n -c ${data}/${page}.6 > ${data}/${page}.6.gz
+    DEPENDS ${data}/${page}.6
+    COMMENT "Compressing the manual page ${page}(6)")
+  list(APPEND manuals ${data}/${page}.6.gz)
+endforeach()
+add_custom_target(corvane_manual ALL DEPENDS ${manuals})
 
 install(FILES ${data}/${CORVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${data}/${CORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${data}/corvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${manuals} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES NOTICE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane)
 foreach(size IN LISTS CORVANE_ICON_SIZES)
   install(FILES ${CORVANE_ICON_DIR}/${size}.png

@@ -11,8 +11,9 @@ enable_language(RC)
 set(windows_data ${PROJECT_BINARY_DIR}/data)
 configure_file(data/windows/corvane.rc.in ${windows_data}/corvane.rc @ONLY)
 target_sources(corvane PRIVATE ${windows_data}/corvane.rc)
-set_source_files_properties(${windows_data}/corvane.rc PROPERTIES OBJECT_DEPENDS
-  "${CORVANE_WINDOWS_ICON};${PROJECT_SOURCE_DIR}/data/windows/corvane.manifest")
+# In the scope of the folder that makes the program: a source's properties are its folder's.
+set_source_files_properties(${windows_data}/corvane.rc TARGET_DIRECTORY corvane
+  PROPERTIES OBJECT_DEPENDS "${CORVANE_WINDOWS_ICON};${PROJECT_SOURCE_DIR}/data/windows/corvane.manifest")
 set_target_properties(corvane PROPERTIES WIN32_EXECUTABLE ON
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_link_options(corvane PRIVATE -static -s)

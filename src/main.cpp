@@ -1,17 +1,19 @@
 // The program: the game on the desktop host, in the window as the player last left it. With
 // --record FILE it writes the run down as it is played; with --play FILE it shows such a
 // recording in the window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "game/command_loop.h"
 #include "platform/host/host.h"
-#include "platform/host/program_name.h"
-#include "platform/platform.h"
 #include "platform/playback/script_reader.h"
+#include "platform/program_name.h"
 #include "platform/random.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/command_line.h"
@@ -28,6 +30,17 @@ constexpr int RecordingCutCode = 3;
 
 void Say(const std::string& what) {
   TellUser(what);
+}
+
+// The help or the version on the standard output; one that takes nothing (a full disk, a closed
+// pipe) fails the program.
+int Print(const std::string& text) {
+  errno = 0;
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  ReportFailure(std::string("cannot write to the standard output: ") +
+                (errno != 0 ? std::strerror(errno) : "the write failed"));
+  return 1;
 }
 
 // The recording to show or the file to record into, had before the host starts: a pipe waited
@@ -57,12 +70,14 @@ int Record(const SdlHost& host, RecordingFile& recording) {
 
 // The remembered settings, with what the command line says over them.
 WindowSettings StartingSettings(const std::filesystem::path& file, const CommandLine& line) {
+  if (file.empty()) TellUser("no settings folder is known; the window's settings are not kept");
   std::string complaint;
   WindowSettings settings = LoadSettings(file, complaint);
   if (!complaint.empty()) TellUser(complaint);
   if (line.fullscreen) settings.fullscreen = *line.fullscreen;
   if (line.scale) settings.scale = *line.scale;
   if (line.mute) settings.mute = true;
+  if (line.speak) settings.speak = true;
   return settings;
 }
 
@@ -73,6 +88,7 @@ int Run(const CommandLine& line) {
   const std::filesystem::path file = SettingsFile(ConfigFolder());
   SdlHost host;
   host.StartWith(StartingSettings(file, line), line.scale.has_value());
+  host.KeepSettingsIn(file);
   SetHost(&host);
   int code = 0;
   if (!line.record.empty()) {
@@ -84,31 +100,34 @@ int Run(const CommandLine& line) {
   } else {
     code = RunGame();
   }
-  std::string why;
-  if (host.WindowOpened() && !file.empty() && !SaveSettings(file, host.LeftSettings(), why)) {
-    TellUser("the window's settings are not kept: " + why);
-  }
+  host.KeepSettings();
   return code;
 }
 
 }  // namespace
 
+// On Windows SDL's WinMain calls this with the arguments of the UTF-16 command line, each in
+// UTF-8 (CommandLineToArgvW), whatever the code page: paths open by their UTF-16 names
+// (platform/files).
 int main(int argc, char** argv) {
   OpenStandardDescriptors();
   const CommandLine line =
       ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   switch (line.action) {
     case CommandLine::Action::Help:
-      std::cout << HelpText();
-      return 0;
+      return Print(HelpText());
     case CommandLine::Action::Version:
-      std::cout << VersionText();
-      return 0;
+      return Print(VersionText());
     case CommandLine::Action::Refuse:
       ReportFailure(line.error + "\n" + UsageLine);
       return 2;
     case CommandLine::Action::Run:
       break;
   }
-  return Run(line);
+  try {
+    return Run(line);
+  } catch (const std::bad_alloc&) {
+    ReportFailure("memory ran out");
+    return 1;
+  }
 }

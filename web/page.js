@@ -10,41 +10,51 @@ var corvanePage = (function() {
   var spoken = byId('spoken'), keys = byId('keys'), mute = byId('mute'), full = byId('full');
   var update = byId('update');
   var started = false, ended = false, played = false;
+  // How long a notice over the picture's foot stays in view.
+  var RECORDING_NOTICE_MS = 20000;
   var touch = window.matchMedia('(pointer: coarse)').matches;
 
   // The panel takes the black beside the picture when it holds the hint, or above it; else only
-  // its buttons stay, in the corner. The bar's commands take the room below a picture as wide as
-  // a touch screen held upright, where that leaves the picture this share of its height at least.
+  // its buttons stay, in the corner. On a touch screen the bar's commands come as large buttons:
+  // below a picture as wide as the screen held upright, or beside it held sideways.
   var SIDE_WIDTH = 150;
   var TOP_HEIGHT = 90;
-  var PAD_SHARE = 0.5;
+  // Below the picture the commands take the room it leaves, from three rows of 56 px (with the
+  // gaps and padding) up to rows a thumb hits easily.
+  var PAD_LEAST_HEIGHT = 200, PAD_MOST_HEIGHT = 320;
 
-  // Device pixels per screen pixel: as many as fit. From two up a scale that is not whole still
-  // looks sharp with nearest-neighbour sampling; below that a whole scale is kept where it loses
-  // little, and the rest is smoothed.
+  // The game's screen, in its own pixels.
+  var SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
+
+  // Device pixels per screen pixel: a whole number where one fits losing little of the room, so
+  // that every screen pixel is a square of whole device pixels; else as many as fit, the picture
+  // then drawn at the next whole multiple, pixel for pixel, and only that shrunk smoothly to its
+  // size: edges stay crisp, and no stroke is wider than another.
   function scaleFor(width, height, ratio) {
-    var fits = Math.min(width * ratio / canvas.width, height * ratio / canvas.height);
+    var fits = Math.min(width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT);
     var whole = Math.floor(fits);
-    if (fits >= 2 || whole === 0 || whole < 0.9 * fits) return fits;
-    return whole;
+    return whole >= 1 && whole >= 0.9 * fits ? whole : fits;
   }
 
   // The height left to the picture and the panel once the bar's commands have taken theirs.
   function placePad(width, height) {
-    var upright = touch && height > width;
-    pad.hidden = !upright;
+    var pictureHeight = width * SCREEN_HEIGHT / SCREEN_WIDTH;
+    var beside = (width - height * SCREEN_WIDTH / SCREEN_HEIGHT) / 2;
+    var upright = touch && height > width && height - pictureHeight >= PAD_LEAST_HEIGHT;
+    var sideways = touch && !upright && beside >= SIDE_WIDTH;
+    pad.hidden = !upright && !sideways;
+    pad.classList.toggle('side', sideways);
+    pad.style.width = sideways ? beside + 'px' : '';
+    pad.style.height = upright ? Math.min(height - pictureHeight, PAD_MOST_HEIGHT) + 'px' : '';
     var room = upright ? height - pad.offsetHeight : height;
-    if (upright && room * PAD_SHARE < width * canvas.height / canvas.width) {
-      pad.hidden = true;
-      room = height;
-    }
     stage.style.bottom = (height - room) + 'px';
     return room;
   }
 
   // On a touch screen, which cannot hover to find them, the buttons never lie over the picture:
-  // where they would, the picture leaves them a strip along the top.
-  var STRIP_HEIGHT = 44;
+  // where they would, the picture leaves them a strip along the top, as tall as a finger's
+  // button and the panel's padding.
+  var STRIP_HEIGHT = 52;
   function fit() {
     layOut(0);
     if (touch && panel.classList.contains('over')) layOut(STRIP_HEIGHT);
@@ -56,13 +66,15 @@ var corvanePage = (function() {
     var width = window.innerWidth, height = placePad(window.innerWidth, window.innerHeight) - strip;
     var ratio = window.devicePixelRatio || 1;
     var scale = scaleFor(width, height, ratio);
-    var shownWidth = canvas.width * scale / ratio, shownHeight = canvas.height * scale / ratio;
+    var shownWidth = SCREEN_WIDTH * scale / ratio, shownHeight = SCREEN_HEIGHT * scale / ratio;
     canvas.style.width = shownWidth + 'px';
     canvas.style.height = shownHeight + 'px';
-    canvas.classList.toggle('sharp', scale >= 2 || scale === Math.floor(scale));
+    canvas.classList.toggle('sharp', scale === Math.floor(scale));
+    canvas.dataset.multiple = String(Math.ceil(scale));
+    window.dispatchEvent(new CustomEvent('corvane-fit'));
     stage.style.top = strip + 'px';
     var side = (width - shownWidth) / 2, top = strip + (height - shownHeight) / 2;
-    panel.classList.remove('folded', 'open', 'over');
+    panel.classList.remove('folded', 'open', 'over', 'titled');
     panel.classList.toggle('strip', strip > 0);
     panel.classList.toggle('side', side >= SIDE_WIDTH);
     panel.style.width = (side >= SIDE_WIDTH ? side : width) + 'px';
@@ -72,9 +84,22 @@ var corvanePage = (function() {
       panel.classList.add('folded');
       panel.classList.remove('side');
       panel.style.width = panel.style.height = '';
+      // The page's heading stays in sight where it fits beside or above the picture with the
+      // buttons.
+      panel.classList.add('titled');
+      if (side >= SIDE_WIDTH) panel.style.width = side + 'px';
+      if (!clearOfPicture(side, top)) {
+        panel.classList.remove('titled');
+        panel.style.width = '';
+      }
     }
+    panel.classList.toggle('over', !clearOfPicture(side, top));
+  }
+
+  // Whether the panel lies wholly beside or above the picture.
+  function clearOfPicture(side, top) {
     var box = panel.getBoundingClientRect();
-    panel.classList.toggle('over', box.width > side + 0.5 && box.height > top + 0.5);
+    return box.width <= side + 0.5 || box.height <= top + 0.5;
   }
 
   // The line below the picture, shown while it has something to say.
@@ -83,9 +108,18 @@ var corvanePage = (function() {
     status.hidden = !text;
   }
 
-  // Loading went wrong: what failed, and what the player can do.
+  // Loading went wrong, or the game stopped on a fault: what failed, and what the player can do.
   function failed(what) {
-    if (started) return;
+    if (ended) return;
+    if (started) {
+      ended = true;
+      status.classList.add('failed');
+      say('The game has stopped on a fault (' + what + ') and no longer answers. Play again starts ' +
+          'a new game.');
+      again.hidden = false;
+      again.focus();
+      return;
+    }
     var remedy = location.protocol === 'file:' ?
         'A page opened as a file cannot load its program: serve the folder (scripts/play-web) and ' +
             'open the address it prints.' :
@@ -95,52 +129,13 @@ var corvanePage = (function() {
     say('The game could not start: ' + what + '. ' + remedy);
   }
 
-  // The game's words as it draws them, by their place on the screen: the message line and a
-  // dialog's question, each row drawn whole, and the purse, whose pieces are redrawn one by one (a
-  // text drawn again elsewhere on its row has moved; only the purse's own places count, as other
-  // screens write on its row).
-  // The lines redrawn are told together, alone, once the drawing has paused, so a count of
-  // winnings is told at its end and nothing stale is read with them.
-  var MIRRORED_ROWS = {
-    298: {line: 'message'},
-    200: {line: 'question', at: function(x) { return x === 230; }},
-    230: {line: 'question', at: function(x) { return x === 230; }},
-    350: {line: 'purse', pieces: true, at: function(x, text) {
-      return x === 220 || x === 292 || (text === 'in hand.' && x >= 300 && (x - 300) % 8 === 0);
-    }},
-  };
-  var LINES = ['message', 'question', 'purse'];
-  var QUIET_MS = 400;
-  var shown = {};    // line: [{x, y, text}] as on the screen
-  var redrawn = {};  // lines drawn since the last telling
-  var told = {};
-  var telling = 0;
-  function textDrawn(x, y, text) {
-    var row = MIRRORED_ROWS[y];
-    if (!row || (row.at && !row.at(x, text))) return;
-    var pieces = shown[row.line] || [];
-    if (!row.pieces && !redrawn[row.line]) pieces = [];
-    shown[row.line] = pieces.filter(function(p) {
-      return p.y !== y || (row.pieces && p.x !== x && p.text !== text);
-    }).concat([{x: x, y: y, text: text}]);
-    redrawn[row.line] = true;
-    clearTimeout(telling);
-    telling = setTimeout(tell, QUIET_MS);
-  }
-  function tell() {
-    var news = [];
-    LINES.filter(function(line) { return redrawn[line]; }).forEach(function(line) {
-      var words = shown[line].sort(function(a, b) { return a.y - b.y || a.x - b.x; })
-                      .map(function(p) { return p.text; }).join(' ').replace(/\s+/g, ' ').trim();
-      if (words && words !== told[line]) news.push(words);
-      told[line] = words;
-    });
-    redrawn = {};
-    if (!news.length) return;
+  // What the game tells a screen reader (the game decides what and when): each telling replaces
+  // the region's words, one paragraph a line, so that the same words told again are read again.
+  function told(lines) {
     spoken.textContent = '';
-    news.forEach(function(words) {
+    lines.forEach(function(line) {
       var p = document.createElement('p');
-      p.textContent = words;
+      p.textContent = line;
       spoken.appendChild(p);
     });
   }
@@ -199,6 +194,17 @@ var corvanePage = (function() {
         key: element.dataset.key, code: element.dataset.code, bubbles: true, cancelable: true}));
     });
   });
+  // Held in full screen, Esc is the browser's way out: its repeats never reach the game, nor those
+  // that come once full screen is left, until it is let go.
+  var escapeHeldInFull = false;
+  stage.addEventListener('keydown', function(e) {
+    if (e.key !== 'Escape') return;
+    if (!e.repeat) escapeHeldInFull = !!document.fullscreenElement;
+    if (e.repeat && (escapeHeldInFull || document.fullscreenElement)) e.stopPropagation();
+  }, true);
+  window.addEventListener('keyup', function(e) {
+    if (e.key === 'Escape') escapeHeldInFull = false;
+  }, true);
   // The page's own keys, kept from the game while it has the focus.
   stage.addEventListener('keydown', function(e) {
     if (e.ctrlKey || e.altKey || e.metaKey || e.repeat) return;
@@ -229,10 +235,18 @@ var corvanePage = (function() {
     byId('press').textContent = 'tap';
   }
   window.addEventListener('resize', fit);
+  // A window moved to a screen of another pixel ratio is fitted again, though its size is the same.
+  function watchRatio() {
+    window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', function() {
+      fit();
+      watchRatio();
+    }, {once: true});
+  }
+  watchRatio();
   fit();
   canvas.focus({preventScroll: true});
 
-  window.addEventListener('corvane-text', function(e) { textDrawn(e.detail.x, e.detail.y, e.detail.text); });
+  window.addEventListener('corvane-told', function(e) { told(e.detail.lines); });
   window.addEventListener('corvane-console', function(e) { say(message.textContent + e.detail); });
   window.addEventListener('corvane-ended', function() {
     ended = true;
@@ -241,6 +255,21 @@ var corvanePage = (function() {
     again.focus();
   });
   again.addEventListener('click', function() { location.reload(); });
+  // Any fault of the page's code once the game runs is told, never a picture frozen in silence.
+  window.addEventListener('error', function(e) {
+    if (started) failed(e.message || 'an error in the page');
+  });
+  window.addEventListener('unhandledrejection', function(e) {
+    if (started) failed(String(e.reason && e.reason.message || e.reason));
+  });
+
+  // The page keeps the recording up to a bound; past it the game plays on unrecorded.
+  window.addEventListener('corvane-recording-full', function(e) {
+    var notice = 'The recording is full (' + Math.round(e.detail / 1048576) + ' MB) and keeps ' +
+        'nothing from here on; the game plays on, and what it kept can be saved when the game ends.';
+    say(notice);
+    setTimeout(function() { if (message.textContent === notice) say(''); }, RECORDING_NOTICE_MS);
+  });
 
   // The run's recording, to replay with corvane-replay or corvane --play.
   window.addEventListener('corvane-recording', function(e) {
@@ -254,10 +283,29 @@ var corvanePage = (function() {
     };
   });
 
+  // A download that brings nothing for this long has stalled (a network that still moves, however
+  // slowly, brings some of the program every few seconds): the page says so and offers to try
+  // again, until more comes.
+  var STALL_MS = 20000;
+  var stallTimer = 0;
+  function watchForStall() {
+    clearTimeout(stallTimer);
+    stallTimer = setTimeout(function() {
+      if (started || status.classList.contains('failed')) return;
+      say('The game\'s download has stalled: nothing has come for ' + STALL_MS / 1000 +
+          ' seconds. Check the connection, then try again.');
+      again.textContent = 'Try again';
+      again.hidden = false;
+    }, STALL_MS);
+  }
+  watchForStall();
+
   // How much of the program has come, while it comes.
   var loaded = 0, slow = false;
   function loading(bytes, total) {
     if (started || status.classList.contains('failed')) return;
+    watchForStall();
+    again.hidden = true;
     loaded = bytes;
     var part = total ? ' ' + Math.min(99, Math.floor(100 * bytes / total)) + ' %' : '';
     say((slow ? 'Still loading the game…' : 'Loading the game…') + part);
@@ -268,6 +316,9 @@ var corvanePage = (function() {
   }, 8000);
   window.addEventListener('corvane-started', function() {
     started = true;
+    clearTimeout(stallTimer);
+    again.hidden = true;
+    again.textContent = 'Play again';
     say('');
     keepFiles();
   });
@@ -281,7 +332,12 @@ var corvanePage = (function() {
       if (hadOne) update.hidden = false;
       hadOne = true;
     });
-    navigator.serviceWorker.register('service-worker.js').catch(function() {});
+    navigator.serviceWorker.register('service-worker.js').then(function(registration) {
+      // A tab left open looks for a new version whenever it is shown again.
+      document.addEventListener('visibilitychange', function() {
+        if (!document.hidden) registration.update().catch(function() {});
+      });
+    }, function() {});
   }
   button(update, function() { location.reload(); });
 

@@ -9,6 +9,7 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 #include "purse/purse.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"
@@ -58,6 +59,9 @@ void WriteScrolledLines(std::size_t first, int16_t scroll, int16_t shift) {
 
 // Thirty steps of 10 pixels: every line erased where it was, then drawn 10 pixels higher.
 void ScrollCredits() {
+  for (const CreditLine& line : CreditLines) {
+    Tell(line.text.substr(line.text.find_first_not_of(' ')));
+  }
   int16_t scroll = 450;
   for (int step = 0; step < 30; ++step) {
     scroll -= 10;

@@ -7,6 +7,7 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"
 
@@ -72,6 +73,10 @@ void DrawDialog() {
   DrawControl(CancelButton, Raised);
   OutTextXY(230, 200, "Are you sure you want");
   OutTextXY(230, 230, "to quit this program ?");
+  for (const char* line : {"Unwise Choise", "Are you sure you want to quit this program ?", "Quit",
+                           "Cancel"}) {
+    Tell(line);
+  }
   ShowPointer();
 }
 

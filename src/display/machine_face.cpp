@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/message_line.h"
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "state/game_state.h"
 #include "toolkit/panels.h"
@@ -40,5 +40,5 @@ void DrawMachine() {
   SetColor(8);
   DrawReels();
   DrawBevel(214, 297, 177, 15, Pressed);
-  ShowMessage("Message Box");
+  ShowMessagePlaceholder();
 }

@@ -6,9 +6,8 @@
 
 namespace {
 constexpr int16_t MessageCentre = 303;
-}  // namespace
 
-void ShowMessage(std::string text) {
+void DrawMessage(const std::string& text) {
   // Centred on x 303 at 6 pixels a character, the small font's mean advance.
   const auto length = static_cast<int16_t>(text.size());
   const auto x = static_cast<int16_t>(MessageCentre - (6 * length) / 2);
@@ -19,3 +18,12 @@ void ShowMessage(std::string text) {
   OutTextXY(x, 298, text);
   SetTextStyle(DefaultFont, HorizDir, 0);
 }
+
+}  // namespace
+
+void ShowMessage(std::string text, Telling kind) {
+  DrawMessage(text);
+  Tell(text, kind);
+}
+
+void ShowMessagePlaceholder() { DrawMessage("Message Box"); }

@@ -11,7 +11,7 @@
 #include "game/spin.h"
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "purse/purse.h"
 #include "purse/tones.h"
@@ -108,7 +108,7 @@ void RunCommand(uint8_t code) {
 // also takes the command's code off Command.
 void FinishCommand() {
   const std::string bet_text = DecimalText(CoinsInserted);
-  if (CoinsInserted > 0) ShowMessage(bet_text + " coin(s) inserted");
+  if (CoinsInserted > 0) ShowMessage(bet_text + " coin(s) inserted", Telling::Status);
   RaiseAllButtons();
   ShowPointer();
 }

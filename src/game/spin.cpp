@@ -116,6 +116,7 @@ void CountUpWinnings(int16_t n) {
   }
   SetColor(10);
   DrawInHandLabel(new_width);
+  TellPurse();
 }
 
 void SettleSpin() {

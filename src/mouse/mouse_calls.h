@@ -10,5 +10,3 @@ void MouseCall(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 void ShowPointer();
 void HidePointer();
 uint16_t ReadClick();
-// The module's words as the program loads them.
-void ResetMouseCalls();

@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/host/host.h"
+#include "platform/host/machine.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 
@@ -29,12 +30,12 @@ void Delay(uint16_t ms) {
   if (end != start + wait) RecordClockJump(start, end - wait);
   RecordTaken(end);
   // Nobody polled the mouse meanwhile: a click made and ended inside the wait is gone.
-  Mouse().Settle();
+  CurrentMachine().mouse.Settle();
 }
 
 void Sound(uint16_t hz) {
   NoteActivity();
-  Speaker().Set(ReadClock(), hz);
+  CurrentMachine().speaker.Set(ReadClock(), hz);
 }
 
 void NoSound() { Sound(0); }

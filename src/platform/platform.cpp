@@ -2,52 +2,27 @@
 
 #include <utility>
 
-#include "platform/console.h"
 #include "platform/host/host.h"
-#include "platform/random.h"
+#include "platform/host/machine.h"
 #include "platform/recording/recording.h"
 #include "platform/screen/graphics.h"
-
-namespace {
-
-struct PlatformState {
-  KeyQueue keys;
-  MouseDriver mouse;
-  ToneTimeline speaker;
-  uint64_t activity = 0;
-  // What the previous poll saw, to tell a poll loop that changes nothing.
-  uint64_t polled_activity = ~uint64_t{0};
-  uint64_t polled_generation = 0;
-  Framebuffer polled_pixels{};
-  bool polled_visible = false;
-  bool previous_poll_unchanged = false;
-  // Function 3 was called since the keyboard's last poll: the game is watching the mouse.
-  bool mouse_read = false;
-};
-
-PlatformState& State() {
-  static PlatformState state;
-  return state;
-}
-
-}  // namespace
-
-KeyQueue& Keys() { return State().keys; }
-MouseDriver& Mouse() { return State().mouse; }
-ToneTimeline& Speaker() { return State().speaker; }
+#include "platform/told.h"
 
 int64_t ReadClock(bool may_move) {
   const int64_t now = CurrentHost().Clock();
   NoteClockReading(now, may_move);
+  HandOnTold();
+  NoteToldClock(now);
   return now;
 }
 
-void NoteActivity() { ++State().activity; }
+void NoteActivity() { ++CurrentMachine().poll.activity; }
 
 namespace {
 
 void Poll() {
-  PlatformState& s = State();
+  PollState& s = CurrentMachine().poll;
+  const MouseDriver& mouse = CurrentMachine().mouse;
   // A poll loop that redraws a control in the look it already has (a pressed outline, whose
   // corners change colour twice) leaves the screen as the previous poll saw it.
   bool screen_changed = false;
@@ -56,7 +31,7 @@ void Poll() {
     if (screen_changed) s.polled_pixels = ScreenPixels();
   }
   const bool unchanged = s.activity == s.polled_activity && !screen_changed &&
-                         s.mouse.PointerVisible() == s.polled_visible;
+                         mouse.PointerVisible() == s.polled_visible;
   // The loop may still act on what the previous poll saw (a wait that has just taken its click
   // baseline, or a key that was already queued, ends in its next pass): it idles only when two
   // polls in a row have seen nothing new.
@@ -64,7 +39,9 @@ void Poll() {
   s.previous_poll_unchanged = unchanged;
   s.polled_activity = s.activity;
   s.polled_generation = FrameGeneration();
-  s.polled_visible = s.mouse.PointerVisible();
+  s.polled_visible = mouse.PointerVisible();
+  // What the screen says now is told before the game waits for the player.
+  HandOnTold();
   CurrentHost().Pump(idle);
   RecordTaken(ReadClock(idle));
 }
@@ -72,16 +49,15 @@ void Poll() {
 }  // namespace
 
 void PollInput() {
-  PlatformState& s = State();
-  const bool watched = std::exchange(s.mouse_read, false);
+  const bool watched = std::exchange(CurrentMachine().poll.mouse_read, false);
   Poll();
   // A loop that reads only the keyboard does not see the mouse: what its buttons did meanwhile is
   // gone, as it is after a Delay. Only the present state is left for the next function 3.
-  if (!watched) s.mouse.Settle();
+  if (!watched) CurrentMachine().mouse.Settle();
 }
 
 void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
-  MouseDriver& mouse = State().mouse;
+  MouseDriver& mouse = CurrentMachine().mouse;
   if (ax == 3) {
     if (!mouse.ChangesPending()) Poll();
     const uint16_t buttons = mouse.ReportedButtons();
@@ -90,22 +66,8 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
     if (mouse.ReportedButtons() != buttons || mouse.ReportedX() != x || mouse.ReportedY() != y) {
       NoteActivity();
     }
-    State().mouse_read = true;
+    CurrentMachine().poll.mouse_read = true;
     return;
   }
   mouse.Interrupt(ax, bx, cx, dx);
-}
-
-void ResetPlatform() {
-  PlatformState& s = State();
-  s.keys.Clear();
-  s.mouse.Reset();
-  s.speaker.Clear();
-  ResetRandom();
-  s.activity = 0;
-  s.polled_activity = ~uint64_t{0};
-  s.previous_poll_unchanged = false;
-  s.mouse_read = false;
-  ResetGraphics();
-  RecordTo(nullptr);
 }

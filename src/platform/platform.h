@@ -1,15 +1,8 @@
-// The platform's shared state: the PC's devices as the game and tests see them, the poll, the
-// clock's reading and the power-on.
+// The PC's services below the console: the poll, the clock's reading and the mouse interrupt. The
+// PC's parts are one value, the machine ("platform/host/machine.h").
 #pragma once
 
 #include <cstdint>
-
-#include "platform/host_contract.h"
-#include "platform/input/key_queue.h"
-
-// What a host pushes and reads is in "platform/host_contract.h"; what the game and tests see of
-// the PC's devices besides is here.
-KeyQueue& Keys();
 
 // The game clock as the platform reads it. Every reading goes through here, so that a recording
 // keeps each jump a real host's clock makes when it catches up with real time. `may_move` when the
@@ -31,7 +24,7 @@ void PollInput();
 // Something the game can see or hear changed (other than a pixel, which the framebuffer counts).
 void NoteActivity();
 
-// Back to the power-on state, every device of the PC: empty queues, pointer hidden, silence,
-// generator unseeded, the kernel as ResetGraphics leaves it, no recording. The game's own state is
-// reset with it by PowerOn ("game/power_on.h").
-void ResetPlatform();
+// A new machine in place of the old, on the same host: empty queues, pointer hidden, silence,
+// generator unseeded, nothing registered and the screen closed and black, no recording. Its frame
+// generation goes on from the old one's, as hosts compare it with the frame they showed.
+void PowerOnMachine();

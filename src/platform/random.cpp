@@ -1,8 +1,7 @@
 #include "platform/random.h"
 
-#include <deque>
-
 #include "platform/host/host.h"
+#include "platform/host/machine.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
 
@@ -33,20 +32,12 @@ uint32_t Pcg32::Below(uint32_t n) {
 
 namespace {
 
-struct Draws {
-  Pcg32 generator;
-  std::deque<uint16_t> scripted;
-};
-
-Draws& State() {
-  static Draws draws;
-  return draws;
-}
+RandomNumbers& State() { return CurrentMachine().random; }
 
 }  // namespace
 
 uint16_t Random(uint16_t n) {
-  Draws& s = State();
+  RandomNumbers& s = State();
   if (!s.scripted.empty()) {
     const uint16_t value = s.scripted.front();
     s.scripted.pop_front();
@@ -64,5 +55,3 @@ void Randomize() {
 void ScriptRandom(std::vector<uint16_t> values) {
   State().scripted.assign(values.begin(), values.end());
 }
-
-void ResetRandom() { State() = Draws{}; }

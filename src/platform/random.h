@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class Pcg32 {
@@ -22,7 +23,12 @@ class Pcg32 {
 uint16_t Random(uint16_t n);
 // Seeds the generator with the time of day, which the host gives (a recording keeps the seed).
 void Randomize();
-// Tests: Random returns these values (each taken modulo its n) before it draws from the generator.
+// Random returns these values (each taken modulo its n) before it draws from the generator: a
+// replay script's "random" lines (--play, corvane-replay), or a test's fixed draws.
 void ScriptRandom(std::vector<uint16_t> values);
-// The generator unseeded, nothing scripted.
-void ResetRandom();
+
+// The draws' state, which the machine holds ("platform/host/machine.h").
+struct RandomNumbers {
+  Pcg32 generator;
+  std::deque<uint16_t> scripted;
+};

@@ -2,6 +2,7 @@
 
 #include "display/message_line.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 #include "purse/tones.h"
 #include "state/game_state.h"
 
@@ -82,6 +83,10 @@ void ShowPurse(bool shown) {
   DrawPurseNumber();
 }
 
+void TellPurse() {
+  Tell("You have " + DecimalText(CoinsInHand) + " in hand.", Telling::Status);
+}
+
 void ChangeBet(int16_t kind) {
   SetTextStyle(DefaultFont, HorizDir, 0);
   ShowPurse(false);
@@ -97,4 +102,5 @@ void ChangeBet(int16_t kind) {
       break;
   }
   ShowPurse(true);
+  TellPurse();
 }

@@ -18,6 +18,9 @@ void ChangeBet(int16_t kind);
 // The readout "You have <n> in hand." in its colours (shown) or in black (erased).
 void ShowPurse(bool shown);
 
+// The readout's words, told as a status once the purse has settled.
+void TellPurse();
+
 // A count as plain digits, no leading spaces or zeros.
 std::string DecimalText(int32_t n);
 // The width of the readout's number for `coins`: 8 pixels a character.

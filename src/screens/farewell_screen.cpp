@@ -3,7 +3,9 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 #include "screens/wait_and_wipe.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 void FarewellScreen() {
@@ -16,6 +18,8 @@ void FarewellScreen() {
   OutTextXY(245, 210, "Thanks for trying");
   OutTextXY(265, 230, "this program.");
   OutTextXY(370, 280, "- tesmor");
+  Tell("Thanks for trying this program.");
+  Tell("- tesmor");
   // Here the baseline is taken before the pointer is shown.
   ClickBaseline = ReadClick();
   ShowPointer();

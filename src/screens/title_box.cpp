@@ -5,6 +5,8 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
+#include "state/game_state.h"
 #include "toolkit/panels.h"
 
 namespace {
@@ -26,6 +28,8 @@ void DrawTitleOutline() { DrawBevel(179, 149, 272, 151, Raised); }
 // The panel is filled in again a grey row at a time under the credit lines, which are drawn
 // again in black before each row so a row crossing them is made good at the next step.
 void ShowCredits() {
+  Tell("Programmer : Dastremoyle");
+  Tell("Language   : C++20");
   ForEachWipeRow([](int y) {
     SetColor(0);
     OutTextXY(210, 210, "Programmer : Dastremoyle");
@@ -43,6 +47,7 @@ void TitleBox(std::string title) {
   Bar(180, 150, 450, 300);
   SetColor(0);
   OutTextXY(315 - 4 * static_cast<int>(title.size()), 220, title);
+  Tell(title);
   DrawTitleOutline();
   SetTextStyle(DefaultFont, HorizDir, 0);
   const uint8_t answer = WaitForKeyOrClick();

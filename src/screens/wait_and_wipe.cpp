@@ -3,10 +3,8 @@
 #include "mouse/mouse_calls.h"
 #include "platform/console.h"
 #include "platform/screen/graphics.h"
+#include "state/game_state.h"
 
-uint16_t ClickBaseline = 0;
-
-void ResetClickBaseline() { ClickBaseline = 0; }
 
 uint8_t AwaitKeyOrClick() {
   uint8_t answer = 1;

@@ -3,12 +3,7 @@
 
 #include <cstdint>
 
-// Written by each key-or-click wait when it starts: the ReadClick value that no click gives.
-extern uint16_t ClickBaseline;
-// ClickBaseline as the program loads it.
-void ResetClickBaseline();
-
-// The passes of a key-or-click wait, once ClickBaseline is taken: 2 for a left click, otherwise the
+// The passes of a key-or-click wait, once ClickBaseline ("state/game_state.h") is taken: 2 for a left click, otherwise the
 // code of the key read; a key read in the same pass as a click wins. Key code 1 does not end it.
 uint8_t AwaitKeyOrClick();
 

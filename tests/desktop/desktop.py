@@ -5,6 +5,7 @@ import contextlib
 import glob
 import os
 import select
+import socket
 import subprocess
 import sys
 import tempfile
@@ -32,14 +33,16 @@ def to_indices(rgb):
 
 
 class XServer:
-    def __init__(self, width=800, height=600, depth=24):
+    def __init__(self, width=800, height=600, depth=24, resets=False, cpu=None):
         # Xvfb picks a free display itself and writes its number to the pipe. Without -noreset
-        # it starts afresh whenever its last client leaves, and a client that connects meanwhile
-        # (a game started just as the last one ended) is dropped.
+        # (`resets`) it starts afresh whenever its last client leaves, as a bare X session does,
+        # and a client that connects meanwhile (a game started just as the last one ended) is
+        # dropped. `cpu` pins it to that processor.
         read_end, write_end = os.pipe()
+        pinned = ["taskset", "-c", str(cpu)] if cpu is not None else []
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
-             "-nolisten", "tcp", "-noreset"],
+            [*pinned, "Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{width}x{height}x{depth}", "-nolisten", "tcp", *([] if resets else ["-noreset"])],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -78,6 +81,16 @@ class XServer:
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
         self.config.cleanup()
+        # A server killed outright (a test of the display lost) leaves its socket behind, which
+        # then takes no connection: such a one is removed.
+        path = f"/tmp/.X11-unix/X{self.display[1:]}"
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(path)
+            except ConnectionRefusedError:
+                os.remove(path)
+            except OSError:
+                pass
 
     def __enter__(self):
         return self
@@ -364,6 +377,14 @@ def time_to_exit(game, end, patience_s=10.0):
     end(game)
     code = game.wait_exit(timeout=patience_s, stacks_after=2)
     return time.monotonic() - started, code
+
+
+def stdout_full():
+    """As `descriptors` of a Game: the program's standard output on /dev/full, where every write
+    fails."""
+    full = os.open("/dev/full", os.O_WRONLY)
+    os.dup2(full, 1)
+    os.close(full)
 
 
 # Frozen at this time of day, every Randomize seeds the same numbers: the pull stops on club,

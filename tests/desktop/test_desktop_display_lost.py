@@ -2,7 +2,7 @@
 rest, mid-spin and in the quit dialog ends the game with one line of its own and exit code 1 (and,
 in a sanitizer build, with no fault found on the way out); with the X server stopped, or with a
 display that takes the connection and never answers, SIGTERM, SIGINT and Ctrl+C in its terminal
-still end it."""
+still end it; a second SIGTERM on the way out changes nothing."""
 
 import fcntl
 import os
@@ -146,6 +146,23 @@ class DisplayLost(unittest.TestCase):
                     self.assertEqual(code, 1)
                     self.assertEqual(game.output(), ("", LOST.format(display=xserver.display)))
         print("\nfrom the X server killed to the program gone:\n" + "\n".join(figures))
+
+
+class SecondSignal(unittest.TestCase):
+    def test_a_second_signal_on_the_way_out_changes_nothing(self):
+        # A desktop that insists: the second comes while the first is being carried out (or after
+        # the game has gone, which is no test: the rounds give it every chance to come in time;
+        # a sanitizer build takes longest on its way out).
+        for after_s in (0.0, 0.01, 0.05):
+            with self.subTest(after_s=after_s):
+                _, game = desktop.start_game(self, BINARY, extra_env=SANITIZERS)
+                wait_at_rest(game)
+                os.kill(game.process.pid, signal.SIGTERM)
+                time.sleep(after_s)
+                os.kill(game.process.pid, signal.SIGTERM)  # not reaped yet: still its pid
+                self.assertEqual(game.wait_exit(), 0)
+                self.assertEqual(game.output(), ("", ""))
+                self.doCleanups()
 
 
 class DisplayHung(unittest.TestCase):

@@ -4,6 +4,7 @@ and a key held down through a pull against the bounded key queue."""
 
 import ctypes
 import os
+import resource
 import signal
 import subprocess
 import time
@@ -13,7 +14,7 @@ from Xlib import X, display
 
 import desktop
 from captured_sound import ACCEPTANCE_CHIRP, Capture, measure
-from desktop import WINNING_TIME, frozen_clock, time_to_exit
+from desktop import WINNING_TIME, frozen_clock, stdout_full, time_to_exit
 from screens import BUTTONS, FRAMES_SCRIPT, POINTER_ASIDE, Screens
 
 BINARY = os.environ["CORVANE_BINARY"]
@@ -55,7 +56,12 @@ def terminate(game):
     game.process.send_signal(signal.SIGTERM)
 
 
-ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", terminate)]
+def quit_signal(game):
+    game.process.send_signal(signal.SIGQUIT)
+
+
+ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", terminate),
+        ("SIGQUIT", quit_signal)]
 
 
 def all_closed():
@@ -65,12 +71,6 @@ def all_closed():
 
 def stderr_closed():
     os.close(2)
-
-
-def stdout_full():
-    full = os.open("/dev/full", os.O_WRONLY)
-    os.dup2(full, 1)
-    os.close(full)
 
 
 # As some launchers start a program.
@@ -123,6 +123,55 @@ class DesktopFaults(unittest.TestCase):
                     self.assertLess(elapsed, END_WITHIN_S)
                     self.assertNothingLeft(game)
         print("\nfrom the end sent to the program gone:\n" + "\n".join(figures))
+
+    def test_a_fresh_x_server_starting_afresh_is_found_at_every_start(self):
+        # Each start against a new Xvfb without -noreset, the game and the server sharing one
+        # busy processor: the server restarts whenever its last client leaves, and a connection
+        # made meanwhile is refused. The game's own look at the display must not be that client.
+        cpu = max(os.sched_getaffinity(0))
+        busy = subprocess.Popen(["taskset", "-c", str(cpu), "sh", "-c", "while :; do :; done"])
+        self.addCleanup(busy.wait)
+        self.addCleanup(busy.kill)
+        failed = []
+        starts = 30
+        for start in range(starts):
+            xserver = desktop.XServer(resets=True, cpu=cpu)
+            try:
+                env = dict(xserver.env, SDL_AUDIODRIVER="dummy")
+                game = subprocess.Popen(["taskset", "-c", str(cpu), BINARY], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+                try:
+                    code = game.wait(timeout=1.5)  # a game that got its window runs on
+                    failed.append(f"start {start}: exit {code}, {game.stderr.read().strip()}")
+                except subprocess.TimeoutExpired:
+                    pass
+                finally:
+                    game.kill()
+                    game.wait()
+                    game.stderr.close()
+            finally:
+                xserver.close()
+        print(f"\n{len(failed)} of {starts} starts against a fresh X server without a window")
+        self.assertEqual(failed, [])
+
+    def test_short_of_memory_the_game_says_so_or_plays_and_still_quits(self):
+        def limited(mb):
+            return lambda: resource.setrlimit(resource.RLIMIT_AS, (mb << 20, mb << 20))
+        # Too little to open the window: said in one line, whichever allocation failed.
+        done = subprocess.run([BINARY], env=dict(self.x.env, SDL_AUDIODRIVER="dummy"),
+                              preexec_fn=limited(32), stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertRegex(done.stderr,
+                         r"^corvane: (cannot open the game window: )?memory ran out\n$")
+        # Enough to play, little to spare: what a quit needs was had at the start.
+        for mb in (64, 256):
+            with self.subTest(mb=mb), self.start(descriptors=limited(mb)) as game:
+                self.screens.main(game)
+                elapsed, code = time_to_exit(game, terminate)
+                self.assertEqual(code, 0)
+                self.assertNotIn("terminate called", game.output()[1])
 
     def test_without_an_audio_device_the_game_plays_on_silently(self):
         game = self.start(audio="nonexistent")

@@ -12,6 +12,7 @@ import tempfile
 import unittest
 
 import desktop
+from desktop import stdout_full
 from screens import POINTER_ASIDE, main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
@@ -24,9 +25,14 @@ CUT = 3  # the exit code of a run whose recording is not whole
 
 
 def small_files():
-    """Writes past 1 KiB fail with EFBIG, as on a full disk (the signal it would send ignored)."""
-    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    """Writes past 1 KiB fail with EFBIG, as on a full disk: the program ignores the signal the
+    limit sends itself."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
     resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+
+
+def stdout_closed():
+    os.close(1)
 
 
 def folder_state(top):
@@ -79,7 +85,16 @@ HOSTILE = [
     ("a link to an existing file", [BINARY, "--record", "{top}/link.txt"], 2,
      "corvane: the recording {top}/link.txt would replace a file that exists; name a new one"),
     ("a dangling link", [BINARY, "--record", "{top}/dangling.txt"], 2,
-     "corvane: cannot write the recording {top}/dangling.txt: No such file or directory"),
+     "corvane: the recording {top}/dangling.txt is a link to gone.txt, which is not there; "
+     "name a new file"),
+    ("the standard output, closed", [BINARY, "--record", "/dev/stdout"], 2,
+     "corvane: cannot write the recording /dev/stdout: the program was started with it closed",
+     stdout_closed),
+    ("the help to a full disk", [BINARY, "--help"], 1,
+     "corvane: cannot write to the standard output: No space left on device", stdout_full),
+    ("the replay's help to a full disk", [REPLAY, "--help"], 1, "", stdout_full),
+    ("no output folder", [REPLAY, "{top}/keys.txt", "{top}/gone"], 2,
+     "corvane-replay: the output folder {top}/gone is not there"),
     ("a new file, and no window", [BINARY, "--record", "{top}/new.txt"], 1,
      "corvane: cannot open the game window"),
     ("a folder played", [BINARY, "--play", "{top}/out"], 2,
@@ -133,6 +148,8 @@ class Pipes(unittest.TestCase):
                 pipe = os.path.join(top, "pipe")
                 os.mkfifo(pipe)
                 extra = [os.path.join(top, "out")] if command == [REPLAY] else []
+                for folder in extra:
+                    os.mkdir(folder)
                 with tempfile.TemporaryFile() as err:
                     process = subprocess.Popen([*command, pipe, *extra], stderr=err,
                                                stdout=subprocess.DEVNULL)
@@ -146,6 +163,59 @@ class Pipes(unittest.TestCase):
                     self.assertEqual(process.wait(timeout=60), -signal.SIGTERM)
                     err.seek(0)
                     self.assertEqual(err.read().decode(), expected)
+
+
+def no_room():
+    """Not a byte more may be written to a file: every write fails with EFBIG."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
+
+
+def read_only(path, text):
+    write(path, text)
+    os.chmod(path, 0o444)
+
+
+NOT_REGULAR = ("corvane: {file} is not a regular file; the window's settings start afresh\n"
+               "corvane: the window's settings are not kept: {file} is not a regular file\n")
+
+# What stands where the settings go (its folder made), how the game is started, and all it says.
+SETTINGS = [
+    ("a pipe", lambda f: os.mkfifo(f), None, NOT_REGULAR),
+    ("a link to /dev/zero", lambda f: os.symlink("/dev/zero", f), None, NOT_REGULAR),
+    ("a read-only file", lambda f: read_only(f, "mute yes\n"), None,
+     "corvane: the window's settings are not kept: {file} is read-only; it is left as it is\n"),
+    ("no room for a byte", lambda f: None, no_room,
+     "corvane: the window's settings are not kept: cannot write {file}: File too large\n"),
+]
+
+
+class SettingsFiles(unittest.TestCase):
+    """The settings file as something else, or beyond reach: the game starts at once all the same
+    (never waiting on a pipe, never reading a device), says so, ends with 0 and changes nothing."""
+
+    def test_each_is_said_and_left_as_it_is(self):
+        for what, make, descriptors, said in SETTINGS:
+            with self.subTest(what=what), tempfile.TemporaryDirectory() as config:
+                os.mkdir(os.path.join(config, "corvane"))
+                file = os.path.join(config, "corvane", "window.conf")
+                make(file)
+                before = folder_state(config)
+                # The standard error on a pipe: no limit on file sizes holds it back.
+                read_end, write_end = os.pipe()
+
+                def start():
+                    os.dup2(write_end, 2)
+                    if descriptors:
+                        descriptors()
+                _, game = desktop.start_game(self, BINARY, descriptors=start,
+                                             extra_env=dict(SANITIZERS, XDG_CONFIG_HOME=config))
+                os.close(write_end)
+                desktop.close_window(game.x, game.window)
+                self.assertEqual(game.wait_exit(), 0)
+                with os.fdopen(read_end) as err:
+                    self.assertEqual(err.read(), said.format(file=file))
+                self.assertEqual(folder_state(config), before)
 
 
 def play_a_little(game):

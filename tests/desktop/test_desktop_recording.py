@@ -87,7 +87,7 @@ class RefusedStart(unittest.TestCase):
 
     def test_bad_flags_and_an_unwritable_path(self):
         cases = [
-            (["--bogus"], "usage: corvane [--fullscreen | --window] [--scale N] [--mute] "
+            (["--bogus"], "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--speak] "
                           "[--record FILE | --play FILE]"),
             (["--record"], "usage: corvane"),
             (["--play", "a", "b"], "usage: corvane"),

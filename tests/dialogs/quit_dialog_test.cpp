@@ -63,8 +63,8 @@ const AnswerCase AnswerCases[] = {
     {"ClickWinsOverAKeyOfTheSamePass",
      [](HeadlessHost&) {
        Keys().PushKey('n');
-       Mouse().Press(LeftButton, 250, 284);
-       Mouse().Release(LeftButton, 250, 284);
+       CurrentMachine().mouse.Press(LeftButton, 250, 284);
+       CurrentMachine().mouse.Release(LeftButton, 250, 284);
      },
      Outcome::Confirm},
     {"LowerN", [](HeadlessHost& h) { h.Key(Answer, 'n'); }, Outcome::Cancel},

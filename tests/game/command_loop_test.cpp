@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "display/machine_face.h"
 #include "display/message_line.h"
 #include "display/screen_checks.h"
+#include "platform/host/host.h"
+#include "platform/told.h"
 #include "purse/purse.h"
 #include "state/game_state.h"
 #include "support/case_names.h"
@@ -139,6 +142,28 @@ TEST_F(CommandPass, PullWithNoCoinSoundsTheLongerWarning) {
   host.Key(0, ' ');
   Passes(1);
   EXPECT_EQ(TonesAfter(Tones(), 80), (std::vector<Tone>{{0, 2000}, {50, 0}, {50, 2500}, {650, 0}}));
+}
+
+std::vector<std::string> told;
+
+// A message is told each time it is shown, the same one again too; a refusal as it is shown, the
+// purse once it has settled, "Message Box" never.
+TEST_F(CommandPass, TellsEachMessageAsItIsShownRepeatsToo) {
+  told.clear();
+  ListenToTold([](const Told& heard) {
+    told.push_back(std::to_string(heard.ms) + ": " + SpokenText(heard));
+  });
+  SetPurse(5, 0);
+  host.Key(0, ' ');
+  host.Key(1000, ' ');
+  host.Key(2000, '2');
+  host.Key(3000, 'r');
+  Passes(8);
+  EXPECT_EQ(told, (std::vector<std::string>{"80: No coin(s) inserted.",
+                                            "1080: No coin(s) inserted.",
+                                            "2080: Insuficient coin.",
+                                            "2690: You have 5 in hand.",
+                                            "3080: You have 5000 in hand."}));
 }
 
 TEST_F(CommandPass, AClickOnABetButtonBetsAndAKeyInTheSamePassWins) {

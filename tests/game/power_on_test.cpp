@@ -9,6 +9,8 @@
 #include "mouse/mouse_calls.h"
 #include "platform/random.h"
 #include "platform/recording/recording.h"
+#include "platform/host/host.h"
+#include "platform/told.h"
 #include "screens/wait_and_wipe.h"
 #include "state/game_state.h"
 #include "support/headless_test.h"
@@ -21,7 +23,7 @@ int texts_heard = 0;
 
 // Leaves a mark on every device of the PC but the screen, and on the game's own state.
 void DirtyEverything(std::FILE* recording) {
-  ListenToText([](int, int, std::string_view) { ++texts_heard; });
+  ListenToTold([](const Told&) { ++texts_heard; });
   RecordTo(recording);
   Keys().PushKey('a');
   ShowPointer();
@@ -39,7 +41,8 @@ TEST_F(PowerOnTest, LeavesNothingOfTheRunBefore) {
   DirtyEverything(recording);
   PowerOn();
   EXPECT_FALSE(GraphicsOpen());
-  OutTextXY(0, 0, "heard?");
+  Tell("heard?");
+  HandOnTold();
   EXPECT_EQ(texts_heard, 0);
   EXPECT_FALSE(Recording());
   EXPECT_TRUE(Keys().Empty());
@@ -52,6 +55,28 @@ TEST_F(PowerOnTest, LeavesNothingOfTheRunBefore) {
   EXPECT_EQ(CoinsInHand, 0);
   EXPECT_EQ(Command, NoCommand);
   std::fclose(recording);
+}
+
+// A host that sounds its tones and reads none back.
+class SoundingHost : public HeadlessHost {
+ public:
+  bool KeepsToneHistory() const override { return false; }
+};
+
+TEST_F(PowerOnTest, TheToneHistoryIsKeptForTheHostOfEachRun) {
+  SoundingHost sounding;
+  SetHost(&sounding);
+  for (int run = 0; run < 2; ++run) {
+    Sound(440);
+    EXPECT_TRUE(Speaker().History().empty()) << "run " << run;
+    PowerOn();
+  }
+  SetHost(&host);
+  Sound(440);
+  EXPECT_EQ(Speaker().History().size(), 1u);
+  PowerOn();
+  Sound(220);
+  EXPECT_EQ(Speaker().History().size(), 1u) << "the run before left nothing";
 }
 
 }  // namespace

@@ -41,13 +41,16 @@ else
   echo "appstreamcli is not installed: the software centre's entry is not validated"
 fi
 
-page=$usr/share/man/man6/corvane.6.gz
-if [ -f "$page" ]; then
-  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "the manual page: $warnings"
-  man -l "$page" | grep -q "PrintScreen" || fail "the manual page does not read"
-else
-  fail "no manual page in share/man/man6/"
-fi
+# Each manual page, with a phrase that only reads when the page is whole.
+for page_and_phrase in "corvane:PrintScreen" "corvane-replay:tones.txt"; do
+  page=$usr/share/man/man6/${page_and_phrase%%:*}.6.gz
+  if [ -f "$page" ]; then
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page $page: $warnings"
+    man -l "$page" | grep -q "${page_and_phrase#*:}" || fail "the manual page $page does not read"
+  else
+    fail "no manual page $page"
+  fi
+done
 
 exit $failed

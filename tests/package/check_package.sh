@@ -29,13 +29,14 @@ field() { sed -n "s/^ $1: //p" <<<"$info"; }
 [ "$(field Package)" = corvane ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 depends=$(field Depends)
-for library in libc6 libsdl2-2.0-0 libpng16-16 libstdc++6; do
+for library in libc6 libsdl2-2.0-0 libpng16-16 libspeechd2 libstdc++6; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/corvane ./usr/bin/corvane-replay ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/man/man6/corvane.6.gz \
+    ./usr/share/man/man6/corvane-replay.6.gz \
     ./usr/share/doc/corvane/NOTICE ./usr/share/doc/corvane/copyright \
     ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"

@@ -1,7 +1,7 @@
 // The real-time hosts' game clock on a time source the test moves by hand: the game's own
 // patterns of Sound, Delay and waits for input, with the process held up here and there, and
 // the tone stamps they leave.
-#include "platform/host/game_clock.h"
+#include "platform/realtime/game_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/headless_test.h"
 #include "toolkit/builtin_images.h"
 
@@ -135,23 +136,8 @@ TEST_F(Graphics, TextDrawsOnlyItsGlyphPixelsAndAdvancesEightPixels) {
   EXPECT_EQ(TextWidth("AA"), 16);
 }
 
-// What a listener heard: each text with its place, in the order drawn.
-std::vector<std::string> heard_texts;
-
-TEST_F(Graphics, ATextListenerHearsEveryTextWithItsPlaceUntilItStops) {
-  heard_texts.clear();
-  ListenToText([](int x, int y, std::string_view text) {
-    heard_texts.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::string(text));
-  });
-  OutTextXY(8, 0, "AA");
-  OutTextXY(-4, 477, "W");  // clipped, still said
-  ListenToText(nullptr);
-  OutTextXY(0, 0, "B");
-  EXPECT_EQ(heard_texts, (std::vector<std::string>{"8 0 AA", "-4 477 W"}));
-}
-
 TEST_F(Graphics, StartsInItsStartUpStateAndKeepsTheStateRoutinesLeave) {
-  ResetGraphics();
+  PowerOnMachine();
   OpenScreen();
   EXPECT_EQ(GetColor(), 15);
   EXPECT_EQ(GetFillColor(), 15);
@@ -186,7 +172,7 @@ TEST_F(Graphics, FrameGenerationMovesOnlyWhenAPixelChanges) {
 }
 
 TEST_F(Graphics, SelectingAFontThatIsNotThereRecordsAnErrorAndFallsBackToDefaultFont) {
-  ResetGraphics();
+  PowerOnMachine();
   ASSERT_EQ(RegisterBGIfont(SmallFontImage), SmallFont);  // the gothic font stays unregistered
   struct Case {
     int font, direction, size;
@@ -227,7 +213,7 @@ TEST_F(OpeningTheScreen, InitGraphFailsWithoutADriverOrForAnotherDriverModeOrScr
   for (const Case& c : cases) {
     HeadlessHost fresh;
     SetHost(&fresh);
-    ResetGraphics();
+    PowerOnMachine();
     if (c.host_fails) fresh.FailOpen("no display");
     if (c.register_driver) {
       ASSERT_EQ(RegisterBGIdriver(DriverImage), VGA);
@@ -266,7 +252,7 @@ TEST_F(OpeningTheScreen, DetectGraphFindsTheAdapterWhereTheHostCanHaveAScreen) {
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, VGA);
   EXPECT_EQ(mode, VGAHi);
-  SetDetectedAdapter(EGA64, 1);
+  host.DetectAs(EGA64, 1);
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, EGA64);
   EXPECT_EQ(mode, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/platform.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -53,11 +54,11 @@ TEST_F(MouseDriverTest, AFastClickIsSeenDownThenUpAtItsPositions) {
 }
 
 TEST_F(MouseDriverTest, MovesWhileHeldAreReportedInOrderWithTheRelease) {
-  Mouse().Press(LeftButton, 10, 10);
-  Mouse().Move(20, 20);
-  Mouse().Move(30, 30);  // only the last of a run of moves matters
-  Mouse().Release(LeftButton, 40, 40);
-  Mouse().Press(RightButton, 50, 50);
+  CurrentMachine().mouse.Press(LeftButton, 10, 10);
+  CurrentMachine().mouse.Move(20, 20);
+  CurrentMachine().mouse.Move(30, 30);  // only the last of a run of moves matters
+  CurrentMachine().mouse.Release(LeftButton, 40, 40);
+  CurrentMachine().mouse.Press(RightButton, 50, 50);
   EXPECT_EQ(Function3(), (Report{1, 10, 10}));
   EXPECT_EQ(Function3(), (Report{1, 30, 30}));
   EXPECT_EQ(Function3(), (Report{0, 40, 40}));
@@ -65,9 +66,9 @@ TEST_F(MouseDriverTest, MovesWhileHeldAreReportedInOrderWithTheRelease) {
 }
 
 TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {
-  Mouse().Move(-20, 900);
+  CurrentMachine().mouse.Move(-20, 900);
   EXPECT_EQ(Function3(), (Report{0, 0, 479}));
-  Mouse().Move(5000, -1);
+  CurrentMachine().mouse.Move(5000, -1);
   EXPECT_EQ(Function3(), (Report{0, 639, 0}));
 }
 
@@ -83,9 +84,9 @@ TEST_F(MouseDriverTest, LostFocusReleasesAHeldButtonOnNoControl) {
 }
 
 TEST_F(MouseDriverTest, TheMiddleButtonIsBitTwo) {
-  Mouse().Press(MiddleButton, 10, 10);
-  Mouse().Press(LeftButton, 10, 10);
-  Mouse().Release(MiddleButton, 10, 10);
+  CurrentMachine().mouse.Press(MiddleButton, 10, 10);
+  CurrentMachine().mouse.Press(LeftButton, 10, 10);
+  CurrentMachine().mouse.Release(MiddleButton, 10, 10);
   EXPECT_EQ(Function3().buttons, 4);
   EXPECT_EQ(Function3().buttons, 5);
   EXPECT_EQ(Function3().buttons, 1);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "game/power_on.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/host/host.h"
+#include "platform/host/machine.h"
 #include "platform/screen/graphics.h"
 
 namespace {
@@ -134,6 +136,16 @@ TEST_P(RealtimeLoop, AnIdlePollWakesWhenTheChangedPictureIsDue) {
 
 // Showing a recording: its inputs reach the game at their time on its clock, waited for in real
 // time.
+TEST_P(RealtimeLoop, SoundsItsTonesAndKeepsNoneThroughAPowerOn) {
+  for (int run = 0; run < 2; ++run) {
+    Sound(440);
+    NoSound();
+    EXPECT_TRUE(Speaker().History().empty()) << "run " << run;
+    EXPECT_EQ(Speaker().TakeUntil(INT64_MAX).size(), 2u) << "run " << run;
+    PowerOn();
+  }
+}
+
 TEST_P(RealtimeLoop, ARecordingPlaysOnItsOwnClock) {
   InputTimeline recording;
   recording.Add(300000, {InputEvent::Kind::Key, {KeyCodes::Kind::Plain, 'k'}});

@@ -188,6 +188,21 @@ TEST_F(RecordingTest, QuotedKeysAndLinesOutOfTimeOrder) {
   EXPECT_EQ(keys, "a b'#");
 }
 
+// A long run's values are more than one line holds: each random line adds to those before.
+TEST(ScriptReader, TakesTheRandomValuesOfEveryRandomLineInTurn) {
+  std::string text = "random 1 2\n# a comment between\nrandom 3\n";
+  std::string long_line = "random";
+  while (long_line.size() < MaxScriptLine - 8) long_line += " 65535";
+  text += long_line + "\n" + long_line + "\nrandom 4\n";
+  std::istringstream in(text);
+  const ReplayScript script = ReadScript(in);
+  const std::size_t per_line = (long_line.size() - 6) / 6;
+  ASSERT_EQ(script.random.size(), 4 + 2 * per_line);
+  EXPECT_EQ(std::vector<uint16_t>(script.random.begin(), script.random.begin() + 4),
+            (std::vector<uint16_t>{1, 2, 3, 65535}));
+  EXPECT_EQ(script.random.back(), 4);
+}
+
 TEST(ScriptReader, RefusesADamagedCutOrForeignFileNamingTheLine) {
   const std::string header = RecordingHeader() + "\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -200,6 +215,7 @@ TEST(ScriptReader, RefusesADamagedCutOrForeignFileNamingTheLine) {
       {header + "at 5 key 300\n", "line 2: bad key code \"300\""},
       {header + "at 5.1234 key 1\n", "line 2: bad time \"5.1234\""},
       {header + "at -5 key 1\n", "line 2: bad time \"-5\""},
+      {header + "at .5 key 1\n", "line 2: bad time \".5\""},
       {header + "at 5 move 10\n", "line 2: the line lacks a position"},
       {header + "at 5 press 10 10 3\n",
        "line 2: the button is 1 (left), 2 (right) or 4 (middle), not \"3\""},
@@ -214,6 +230,7 @@ TEST(ScriptReader, RefusesADamagedCutOrForeignFileNamingTheLine) {
        "line 1: a shot is named NAME.png, with no folder: not \"../victim/notes.png\""},
       {"at 5 shot notes.txt\n", "line 1: a shot is named NAME.png, with no folder: not \"notes.txt\""},
       {"at 5 shot .png\n", "line 1: a shot is named NAME.png, with no folder: not \".png\""},
+      {"at 5 shot a.png\nat 9 shot a.png\n", "line 2: a second shot named \"a.png\""},
       // Times no later delay can carry past the clock's range.
       {header + "at 9200000000000000 key 1\n", "line 2: bad time \"9200000000000000\""},
       {header + "at 1000000000000.001 key 1\n", "line 2: bad time \"1000000000000.001\""},

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/game_clock.h"
+#include "platform/realtime/game_clock.h"
 #include "platform/speaker/tone_timeline.h"
 #include "support/case_names.h"
 

@@ -1,7 +1,8 @@
 // One whole run on the headless host, from launch to exit code 0, as a player meets it: the title
 // box and its credits, a bet, a pull that wins, the about box, the quit dialog cancelled, the quit
 // dialog again and confirmed, the farewell screen. Every wait and tone is checked against the
-// game's timings, and every screen against its golden image.
+// game's timings, every screen against its golden image, and what the game tells a player who
+// cannot see it against the screens as they come.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "game/command_loop.h"
+#include "platform/host/host.h"
+#include "platform/told.h"
 #include "state/game_state.h"
 #include "support/golden.h"
 #include "support/headless_test.h"
@@ -62,6 +65,20 @@ class Timeline {
     now_us_ += int64_t{ms} * 1000;
   }
 
+  // What the game tells now: its lines, and "(passing)" when all of them are status.
+  void Tell(const std::string& lines, bool passing = false) {
+    told_.push_back(Describe({NowMs(), lines, passing}));
+  }
+  struct ToldLine {
+    int64_t ms;
+    std::string lines;
+    bool passing;
+  };
+  static std::string Describe(const ToldLine& told) {
+    return std::to_string(told.ms) + " ms: " + told.lines + (told.passing ? " (passing)" : "");
+  }
+
+  const std::vector<std::string>& Told() const { return told_; }
   const std::vector<HeadlessHost::DelayRecord>& Delays() const { return delays_; }
   const std::vector<std::string>& DelaySteps() const { return delay_steps_; }
   const std::vector<ToneChange>& Tones() const { return tones_; }
@@ -86,6 +103,7 @@ class Timeline {
   std::vector<std::string> delay_steps_;
   std::vector<ToneChange> tones_;
   std::vector<std::string> tone_steps_;
+  std::vector<std::string> told_;
 };
 
 std::string Describe(const HeadlessHost::DelayRecord& delay) {
@@ -143,6 +161,11 @@ class WholeRunTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
+    ListenToTold([this](const Told& told) {
+      std::string lines;
+      for (const std::string& line : told.lines) lines += (lines.empty() ? "" : " | ") + line;
+      told_.push_back(Timeline::Describe({told.ms, lines, told.passing}));
+    });
     ScriptRandom(RandomValues());
     ScriptThePlayer();
     ended_ = RunUntilScriptEnds([this] { exit_code_ = RunGame(); });
@@ -161,27 +184,42 @@ class WholeRunTest : public HeadlessTest {
   }
 
   void ScriptThePlayer() {
+    const std::string quit_dialog =
+        "Unwise Choise | Are you sure you want to quit this program ? | Quit | Cancel";
+    expected_.Tell("Corvane Version 3");
     host.Key(Settle("run-01-title.png"), 13);  // Enter, not a blank: the credits follow
     expected_.Wipe("title box: black wipe");
+    expected_.Tell("Programmer : Dastremoyle | Language   : C++20");
     expected_.Wipe("title box: credits pass");
     host.Click(Settle("run-02-credits.png"), 320, 240);
+    expected_.Tell("You have 5000 in hand.", true);
     host.Click(Settle("run-03-main.png"), 360, 468);  // "Bet Max"
     expected_.ButtonPause("bet");
     expected_.AcceptanceChirp("bet");
+    expected_.Tell("You have 4000 in hand. | 1000 coin(s) inserted", true);
     host.Key(Settle("run-04-bet.png"), ' ');
     expected_.ButtonPause("pull");
+    expected_.Tell("Slot pulled");
     expected_.PullSlot();
+    expected_.Tell("Win 20000 coin(s)");  // as the reels stop, before the count-up
     expected_.CountUp(Win);
+    expected_.Tell("You have 24000 in hand.", true);
     host.Extended(Settle("run-05-win.png"), 59);  // F1
+    expected_.Tell("Programmer | Dastremoyle | Homepage URL | http://example.org/~dastremoyle/ | "
+                   "Email Address | dastremoyle@example.org");
     expected_.ScrollCredits();
     host.Key(Settle("run-06-about.png"), 13);
     expected_.AcceptanceChirp("about box closed");
+    expected_.Tell("You have 24000 in hand.", true);
     host.Key(Settle("run-07-after-about.png"), 27);
+    expected_.Tell(quit_dialog);
     host.Click(Settle("run-08-quit-dialog.png"), 380, 284);  // "Cancel"
     expected_.Wait(100, "quit dialog: cancelled");
     host.Click(Settle("run-09-cancelled.png"), 610, 18);  // the window's close box
+    expected_.Tell(quit_dialog);  // opened again: told again
     host.Key(Settle(), 'y');
     expected_.Wait(100, "quit dialog: confirmed");
+    expected_.Tell("Thanks for trying this program. | - tesmor");
     host.Key(Settle("run-10-farewell.png"), 'x');
     expected_.Wipe("farewell: closing wipe");
     expected_.Wait(200, "farewell: pause");
@@ -189,6 +227,7 @@ class WholeRunTest : public HeadlessTest {
 
   Timeline expected_;
   std::vector<Screen> screens_;
+  std::vector<std::string> told_;
   int ended_ = 0;
   int exit_code_ = -1;
 };
@@ -209,6 +248,13 @@ TEST_F(WholeRunTest, WaitsAndTonesFollowTheGamesTimings) {
   EXPECT_TRUE(SameRecords(Tones(), expected_.Tones(), expected_.ToneSteps()));
   // The whole run: the player's idle moments and every wait, ending with the farewell's pause.
   EXPECT_EQ(host.NowMs(), expected_.NowMs());
+}
+
+// Each screen and message once, as it appears (the win as the reels stop, not after its
+// count-up), the purse once settled, the placeholder "Message Box" never, a dialog opened again
+// told again.
+TEST_F(WholeRunTest, TellsEveryScreenAndMessageOnceAsItAppears) {
+  EXPECT_EQ(told_, expected_.Told());
 }
 
 TEST_F(WholeRunTest, EveryScreenMatchesItsGolden) {

@@ -135,8 +135,8 @@ const AnswerCase AnswerCases[] = {
     {"BlankInTheSamePassAsAClickWins",
      [](HeadlessHost&) {
        Keys().PushKey(' ');
-       Mouse().Press(LeftButton, 300, 300);
-       Mouse().Release(LeftButton, 300, 300);
+       CurrentMachine().mouse.Press(LeftButton, 300, 300);
+       CurrentMachine().mouse.Release(LeftButton, 300, 300);
      },
      0, false, {}},
     {"CtrlADoesNotEndAWait", [](HeadlessHost& h) { h.Key(Answer, 1); }, -1, false, {}},

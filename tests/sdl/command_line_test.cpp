@@ -21,6 +21,7 @@ struct LineCase {
   const char* record = "";
   const char* play = "";
   const char* error = "";
+  bool speak = false;
 };
 
 const LineCase LineCases[] = {
@@ -35,13 +36,17 @@ const LineCase LineCases[] = {
     {"scale as two words", {"--scale", "3"}, Action::Run, std::nullopt, 3},
     {"scale with an equals sign", {"--scale=2", "--mute"}, Action::Run, std::nullopt, 2, true},
     {"scale abbreviated", {"--sc", "1"}, Action::Run, std::nullopt, 1},
+    {"speak", {"--speak", "--mute"}, Action::Run, {}, {}, true, "", "", "", true},
+    {"speak abbreviated", {"--sp"}, Action::Run, {}, {}, false, "", "", "", true},
+    {"a beginning of two names", {"--s", "2"}, Action::Refuse, {}, {}, false, "", "",
+     "option '--s' is ambiguous; possibilities: '--scale' '--speak'"},
     {"record", {"--record", "run.txt"}, Action::Run, {}, {}, false, "run.txt"},
     {"play with an equals sign", {"--play=a b.txt"}, Action::Run, {}, {}, false, "", "a b.txt"},
     {"a file named like an option", {"--record", "--mute"}, Action::Run, {}, {}, false, "--mute"},
     {"the end of the options", {"--mute", "--"}, Action::Run, {}, {}, true},
     {"unknown", {"--bogus"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--bogus'"},
     {"longer than a name", {"--mutes"}, Action::Refuse, {}, {}, false, "", "", "'--mutes'"},
-    {"no name", {"--=2"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--'"},
+    {"no name", {"--=2"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '--=2'"},
     {"a short option", {"-f"}, Action::Refuse, {}, {}, false, "", "", "unrecognized option '-f'"},
     {"an argument", {"run.txt"}, Action::Refuse, {}, {}, false, "", "", "unexpected argument"},
     {"an argument after --", {"--", "x"}, Action::Refuse, {}, {}, false, "", "", "unexpected"},
@@ -71,6 +76,7 @@ TEST_P(CommandLineCases, GiveTheirActionAndSettingsOrSayWhatIsWrong) {
   EXPECT_EQ(line.fullscreen, c.fullscreen);
   EXPECT_EQ(line.scale, c.scale);
   EXPECT_EQ(line.mute, c.mute);
+  EXPECT_EQ(line.speak, c.speak);
   EXPECT_EQ(line.record, c.record);
   EXPECT_EQ(line.play, c.play);
 }
@@ -80,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineCases, ::testing::ValuesIn(Line
 TEST(CommandLine, HelpNamesEveryOptionUnderTheUsageLine) {
   const std::string help = HelpText();
   EXPECT_TRUE(help.starts_with(UsageLine));
-  for (const char* option : {"--fullscreen", "--window", "--scale N", "--mute", "--record FILE",
+  for (const char* option : {"--fullscreen", "--window", "--scale N", "--mute", "--speak", "--record FILE",
                              "--play FILE", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+#include "platform/host/machine.h"
 #include "platform/input/pad_buttons.h"
 #include "platform/platform.h"
 #include "platform/recording/recording.h"
@@ -37,7 +39,7 @@ class VirtualController : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // That window never has the focus, and SDL passes a controller on only to a window with it.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    ResetPlatform();
+    PowerOnMachine();
     SetHost(&host);
     std::string why;
     ASSERT_TRUE(host.OpenScreen(why)) << why;

@@ -28,6 +28,25 @@ TEST(KeyMap, AltEnterAndF11AloneToggleFullscreen) {
   for (const auto& c : cases) EXPECT_EQ(TogglesFullscreen(c.key), c.toggles) << c.what;
 }
 
+TEST(KeyMap, CtrlMMutesAndCtrlTSpeaksWithCtrlAlone) {
+  const struct {
+    const char* what;
+    SDL_Keysym key;
+    bool mutes, speaks;
+  } cases[] = {
+      {"Ctrl+M", Sym(SDLK_m, KMOD_LCTRL), true, false},
+      {"Ctrl+T", Sym(SDLK_t, KMOD_RCTRL), false, true},
+      {"Ctrl+T with Caps Lock", Sym(SDLK_t, KMOD_LCTRL | KMOD_CAPS), false, true},
+      {"T", Sym(SDLK_t, KMOD_NONE), false, false},
+      {"Ctrl+Shift+T", Sym(SDLK_t, KMOD_LCTRL | KMOD_LSHIFT), false, false},
+      {"Ctrl+Alt+T", Sym(SDLK_t, KMOD_LCTRL | KMOD_LALT), false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TogglesMute(c.key), c.mutes) << c.what;
+    EXPECT_EQ(TogglesSpeech(c.key), c.speaks) << c.what;
+  }
+}
+
 TEST(KeyMap, KeysAndTheirText) {
   using Kind = KeyCodes::Kind;
   const struct {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -174,6 +175,31 @@ TEST_P(PicturesFolderChoice, FollowsUserDirsThenPicturesThenTheCurrentFolder) {
 INSTANTIATE_TEST_SUITE_P(Cases, PicturesFolderChoice, ::testing::ValuesIn(FolderCases),
                          [](const auto& info) { return CaseName(info.param.what); });
 
+// What another program may leave as user-dirs.dirs is read without waiting or growing, and passed
+// over for ~/Pictures.
+TEST_F(HomeFolder, AUserDirsThatIsNoSmallFileIsPassedOver) {
+  fs::create_directories(home / "Pictures");
+  fs::create_directories(home / ".config");
+  const fs::path user_dirs = home / ".config" / "user-dirs.dirs";
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a huge file", [](const fs::path& f) {
+         std::ofstream(f) << std::string(100000, '#') << "\nXDG_PICTURES_DIR=\"$HOME\"\n";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(user_dirs);
+    c.make(user_dirs);
+    EXPECT_EQ(PicturesFolder(home.string(), ""), home / "Pictures");
+  }
+}
+
 TEST(PicturesFolderWithoutHome, IsTheCurrentFolder) {
   EXPECT_EQ(PicturesFolder("", ""), fs::path("."));
 }
@@ -218,16 +244,22 @@ TEST_F(SavedScreenshot, InAFolderThatIsNotThereFailsAndWritesNothing) {
 }
 
 // A disk that fills up under the picture (a file size limit stands in for it): the reason is
-// said, and neither the picture nor its temporary file is left.
+// said, by the caller alone (libpng says nothing of its own), and neither the picture nor its
+// temporary file is left.
 TEST_F(SavedScreenshot, OnAFullDiskSaysWhyAndLeavesNothing) {
+  // Pixels that hardly compress: the disk fills while libpng writes, not at the last flush.
+  for (size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = static_cast<uint8_t>(i * i >> 7);
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   const rlimit small{1024, before.rlim_max};
   void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
+  testing::internal::CaptureStderr();
   const std::optional<fs::path> saved = SaveScreenshot(*pixels, home, moment, error);
+  const std::string said = testing::internal::GetCapturedStderr();
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(said, "");
   EXPECT_FALSE(saved);
   EXPECT_EQ(error, "cannot write " + Named(1).string() + ": File too large");
   EXPECT_TRUE(fs::is_empty(home));

@@ -10,7 +10,8 @@
 #include "game/power_on.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
-#include "platform/platform.h"
+#include "platform/host/host.h"
+#include "platform/host/machine.h"
 #include "platform/screen/graphics.h"
 
 class HeadlessTest : public ::testing::Test {

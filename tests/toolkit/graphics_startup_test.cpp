@@ -86,7 +86,7 @@ class StartGraphicsCases : public GraphicsStartupTest,
 
 TEST_P(StartGraphicsCases, WritesWaitsAndEndsAsTheTableSays) {
   const StartCase& c = GetParam();
-  SetDetectedAdapter(c.driver, c.mode);
+  host.DetectAs(c.driver, c.mode);
   if (c.screen == Screen::NoneHere) host.NoScreen(NoDisplay);
   if (c.screen == Screen::WillNotOpen) host.FailOpen(NoDisplay);
   host.ConsoleInput("\n");
@@ -103,7 +103,7 @@ TEST_P(StartGraphicsCases, WritesWaitsAndEndsAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(Paths, StartGraphicsCases, ::testing::ValuesIn(StartCases), ByName);
 
 TEST_F(GraphicsStartupTest, OpensWithTheStartUpDrawingState) {
-  SetDetectedAdapter(EGA, 1);
+  host.DetectAs(EGA, 1);
   StartGraphics();
   EXPECT_TRUE(GraphicsOpen());
   EXPECT_EQ(GetColor(), 15);

@@ -39,7 +39,8 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
   });
 
   // The tab is hidden before the pull, then shown again in the middle of it: the ticks played
-  // while the page's timers were throttled and those after it keep their 100 ms.
+  // while the page's timers were throttled and those after it keep their 100 ms; those the
+  // hidden page scheduled to sound after its return are dropped, never heard over the new ones.
   it('keeps every tick of a pull 100 ms long', async () => {
     const game = await browser.open(server.url, recordAudioCalls, recordSpoken);
     await game.waitFor(`(${titleBoxShown})()`, { what: 'the title box' });
@@ -58,10 +59,15 @@ describe('the browser version in a hidden tab', { timeout: 300000 }, () => {
     await game.waitFor(`!document.hidden && ${ticksScheduled(from)} === 25`, { what: 'the spin', timeout: 60000 });
     await game.waitFor(`window.corvaneHeard.some((words) => words.startsWith('Win '))`,
                        { what: 'the spin\'s end', timeout: 60000 });
-    const changes = toneChanges(await game.evaluate(`window.recordedAudioCalls.slice(${from})`));
+    const calls = await game.evaluate(`window.recordedAudioCalls.slice(${from})`);
+    // As they sound: in the order of the audio clock, those the return made stale dropped.
+    const changes = toneChanges(calls).sort((a, b) => a.ms - b.ms);
     const ticks = changes.flatMap((c, i) => (c.hz === TICK_HZ ? [changes[i + 1].ms - c.ms] : []));
-    console.log(`pull in a hidden tab: tick lengths ${ticks.map((ms) => ms.toFixed(1)).join(', ')} ms`);
-    assert.equal(ticks.length, 25);
+    const cancelled = calls.filter((c) => c.method === 'cancelScheduledValues').length;
+    console.log(`web hidden return: ${ticks.length} of 25 ticks heard (${cancelled / 2} return's ` +
+                `cancellation), largest ${Math.max(...ticks).toFixed(2)} ms, smallest ` +
+                `${Math.min(...ticks).toFixed(2)} ms; ${ticks.map((ms) => ms.toFixed(1)).join(', ')}`);
+    assert.ok(ticks.length >= HIDDEN_TICKS, `${ticks.length} ticks heard`);
     for (const [i, ms] of ticks.entries()) assert.ok(Math.abs(ms - TICK_MS) < 0.5, `tick ${i + 1}: ${ms} ms`);
   });
 });

@@ -73,7 +73,9 @@ describe('the kept files', { timeout: 240000 }, () => {
     }
   });
 
-  it('offers a new version once the service worker has kept it', async () => {
+  // The page looks for one itself each time its tab is shown again (playwright's pages are never
+  // hidden: the test tells the page its tab was shown, as the browser would).
+  it('looks for a new version when the tab is shown again, and offers it once kept', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-web-'));
     fs.cpSync(env.webDir, folder, { recursive: true });
     const copy = await serve(folder);
@@ -84,7 +86,7 @@ describe('the kept files', { timeout: 240000 }, () => {
                                       { timeout: 20000 });
       assert.equal(await game.page.locator('#update').isVisible(), false);
       fs.appendFileSync(path.join(folder, 'service-worker.js'), '// a new build\n');
-      await game.page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+      await game.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
       await game.page.locator('#update').waitFor({ state: 'visible', timeout: 20000 });
       await game.page.locator('#update').click();
       await game.waitForTitle();

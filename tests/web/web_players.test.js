@@ -37,7 +37,7 @@ describe('the page for every player', { timeout: 240000 }, () => {
       while (await focused() !== 'screen') await game.key('Shift+Tab');
       await game.key('1');
       await game.waitToHear('1 coin(s) inserted');
-      assert.deepEqual((await game.spoken()).slice(from), ['1 coin(s) inserted', 'You have 4999 in hand.'],
+      assert.deepEqual((await game.spoken()).slice(from), ['You have 4999 in hand.', '1 coin(s) inserted'],
                        'the keys pressed on the button never reached the game');
       await game.key('m');
       assert.equal(await pressed(), 'true');
@@ -55,29 +55,100 @@ describe('the page for every player', { timeout: 240000 }, () => {
     }
   });
 
-  it('tells screen readers what the screen shows now, one message at a time, and the purse only ' +
-     'where it is', async () => {
+  // The browser leaves full screen on a held Esc: that press reaches the game once, its repeats
+  // never, in full screen or after it.
+  it('keeps a held Esc\'s repeats from the game in full screen', async () => {
     const game = await openGame(undefined);
     try {
       await game.waitForTitle();
       await game.key('Space');
       await game.waitToHear('You have 5000 in hand.');
-      await game.key('1');
-      await game.key('1');
-      await game.waitToHear('2 coin(s) inserted');
-      assert.deepEqual(await game.page.locator('#spoken p').allInnerTexts(),
-                       ['2 coin(s) inserted', 'You have 4998 in hand.'], 'only what the screen shows');
-      await game.key('F1');  // the credits, written over the purse's row
-      await game.key('Enter');
-      await game.key('1');
-      await game.waitToHear('3 coin(s) inserted');
-      const purse = (await game.spoken()).filter((words) => /in hand/.test(words));
-      for (const words of purse) assert.match(words, /^You have \d+ in hand\.$/);
-      assert.ok(!(await game.spoken()).some((words) => words.includes('@')), `${await game.spoken()}`);
+      await game.page.evaluate(() => {
+        window.escapesToGame = [];
+        document.getElementById('screen').addEventListener('keydown', (e) => {
+          if (e.key === 'Escape') window.escapesToGame.push(e.repeat);
+        });
+      });
+      await game.key('f');
+      await game.page.waitForFunction(() => !!document.fullscreenElement);
+      for (let n = 0; n < 12; ++n) await game.page.keyboard.down('Escape');
+      await game.page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+      await game.page.waitForFunction(() => !document.fullscreenElement);
+      for (let n = 0; n < 6; ++n) await game.page.keyboard.down('Escape');
+      await game.page.keyboard.up('Escape');
+      assert.deepEqual(await game.page.evaluate(() => window.escapesToGame), [false], 'the press alone');
+      await game.page.keyboard.down('Escape');
+      await game.page.keyboard.down('Escape');
+      await game.page.keyboard.up('Escape');
+      assert.deepEqual(await game.page.evaluate(() => window.escapesToGame), [false, false, true],
+                       'out of full screen a held Esc repeats, as every key does');
     } finally {
       await game.page.context().close();
     }
   });
+
+  // The page's live region says what the game tells (the same list the desktop speaks): each screen
+  // and message once as it appears, repeats again, the purse once settled.
+  it('tells a whole game by keys in order, each message as it appears and the purse once settled',
+     async () => {
+       const game = await openGame(undefined);
+       const tellings = () => game.page.evaluate(() => window.corvaneTellings);
+       const told = [];
+       // Each key's tellings, waited for in turn: none more, none other.
+       const expectTold = async (key, lines, timeout = 15000) => {
+         if (key) await game.key(key);
+         told.push(...lines);
+         await game.page.waitForFunction((count) => window.corvaneTellings.length >= count,
+                                         told.length, { timeout });
+         assert.deepEqual((await tellings()).map((t) => t.lines), told);
+       };
+       const dialog = 'Unwise Choise | Are you sure you want to quit this program ? | Quit | Cancel';
+       try {
+         await expectTold(null, ['Corvane Version 3']);
+         await expectTold('Enter', ['Programmer : Dastremoyle | Language   : C++20']);
+         await expectTold('Space', ['You have 5000 in hand.']);
+         await expectTold('2', ['You have 4990 in hand. | 10 coin(s) inserted']);
+         await expectTold('Space', ['Slot pulled']);
+         await game.page.waitForFunction((count) => window.corvaneTellings.length > count,
+                                         told.length, { timeout: 30000 });
+         const win = /^Win (\d+) coin\(s\)$/.exec((await tellings())[told.length].lines);
+         assert.ok(win, `${(await tellings()).map((t) => t.lines)}`);
+         const purse = `You have ${4990 + Number(win[1])} in hand.`;
+         await expectTold(null, [win[0], ...(win[1] === '0' ? [] : [purse])], 30000);
+         await expectTold('Space', ['No coin(s) inserted']);
+         await expectTold('Space', ['No coin(s) inserted']);
+         await expectTold('F1', ['Programmer | Dastremoyle | Homepage URL | ' +
+                                 'http://example.org/~dastremoyle/ | Email Address | dastremoyle@example.org']);
+         await expectTold('Enter', [purse]);
+         await expectTold('Escape', [dialog]);
+         await game.key('n');
+         await expectTold('Escape', [dialog]);
+         await expectTold('y', ['Thanks for trying this program. | - tesmor']);
+         assert.deepEqual(await game.page.locator('#spoken p').allInnerTexts(),
+                          ['Thanks for trying this program.', '- tesmor'], 'the last telling alone');
+
+         // Their times: the win as the reels stop, 25 frames after the lever, and the purse once
+         // its count-up (a 150 ms chirp a step) has ended, on the game's clock and the
+         // page's alike.
+         const all = await tellings();
+         console.log('told, game clock ms and page ms after the first:\n' + all.map((t) =>
+           `  ${t.ms.toFixed(0).padStart(6)} ${(t.at - all[0].at).toFixed(0).padStart(6)}  ${t.lines}`).join('\n'));
+         for (let i = 1; i < all.length; ++i) assert.ok(all[i].ms >= all[i - 1].ms, all[i].lines);
+         const pulled = all.findIndex((t) => t.lines === 'Slot pulled');
+         const spin = 300 + 25 * 100 + 25 * 50 + 10 * 300;
+         assert.ok(all[pulled + 1].ms - all[pulled].ms >= spin, 'the win when the reels stop');
+         if (win[1] !== '0') {
+           let steps = 0;
+           for (let left = Number(win[1]); left > 0; ++steps) left -= left > 100 ? 10 : 1;
+           const countUp = 150 * steps;
+           assert.ok(all[pulled + 2].ms - all[pulled + 1].ms >= countUp, 'the purse once settled');
+           assert.ok(all[pulled + 2].at - all[pulled + 1].at >= 0.9 * countUp,
+                     'the win told before the count-up, in the page\'s time too');
+         }
+       } finally {
+         await game.page.context().close();
+       }
+     });
 
   it('asks before leaving a game in progress, not before one has started', async () => {
     const game = await openGame(undefined);

@@ -39,7 +39,7 @@ const IDLE_CPU_MOST = 2;
 const STEPS = [
   { name: 'title box' },
   { name: 'main screen after a blank', key: 'Space', script: 'key 32',
-    heard: ['Message Box', 'You have 5000 in hand.'] },
+    heard: ['You have 5000 in hand.'] },
   { name: 'bet by key', key: '1', script: "key '1'",
     heard: ['1 coin(s) inserted', 'You have 4999 in hand.'] },
   { name: 'bet by click', click: BET_1, script: `click ${BET_1.join(' ')}`,
@@ -172,7 +172,7 @@ describe('the browser version', { timeout: 240000 }, () => {
       await playStep(i);
       const { stars } = await expectStep(i);
       assert.ok(stars > 0 && stars <= 2000, `${stars} star pixels`);
-      // A screen reader hears the message line and the purse.
+      // A screen reader hears the message line and the purse (not the line's placeholder).
       for (const words of STEPS[i].heard) await game.waitToHear(words);
     });
   }

@@ -7,6 +7,7 @@
 // CORVANE_WEB_DIR: the built web folder.
 
 const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
 const { after, before, describe, it } = require('node:test');
 
 const { recordAudioCalls, toneAfterKey } = require('./support/audio');
@@ -18,6 +19,9 @@ const WEB_DIR = process.env.CORVANE_WEB_DIR;
 // speaker's rest of a second, after which the audio device is let go.
 const SILENCES = [0.5, 1.5, 4, 10].flatMap((s) => [s, s, s]);
 const MOST_AHEAD_MS = 100;
+const BUSY_CHIRPS = 24;
+// A change moved up to the audio clock is scheduled its ease (0.5 ms) ahead of it at most.
+const MOVED_AHEAD_MS = 0.55;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -60,6 +64,29 @@ describe('the browser version\'s speaker', { timeout: 240000 }, () => {
     for (const r of rows) {
       assert.ok(r.aheadMs > 0 && r.aheadMs < MOST_AHEAD_MS,
                 `after ${r.silence} s silent the chirp is scheduled ${r.aheadMs.toFixed(1)} ms ahead`);
+    }
+  });
+
+  // The page hands each change on a little after its stamp, later on a busy machine: the lead
+  // keeps every change of 24 chirps on two busy cores where its map puts it. One moved up to the
+  // audio clock would be scheduled its ease ahead of it, no more.
+  it('keeps every change of a chirp in place on busy cores', async () => {
+    const busy = [0, 1].map(() => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+    try {
+      const from = await game.page.evaluate(() => window.recordedAudioCalls.length);
+      for (let n = 0; n < BUSY_CHIRPS; ++n) {
+        await game.page.waitForTimeout(300);
+        await bet();
+      }
+      const margins = (await game.page.evaluate((n) => window.recordedAudioCalls.slice(n), from))
+          .filter((c) => c.method !== 'cancelScheduledValues').map((c) => c.ahead * 1000);
+      const tightest = Math.min(...margins);
+      console.log(`web tone on two busy cores: ${margins.length} changes of ${BUSY_CHIRPS} chirps, ` +
+                  `the tightest ${tightest.toFixed(1)} ms ahead of the audio clock, median ` +
+                  `${median(margins).toFixed(1)} ms`);
+      assert.ok(tightest > MOVED_AHEAD_MS, `a change moved: ${tightest.toFixed(2)} ms ahead`);
+    } finally {
+      for (const child of busy) child.kill();
     }
   });
 

@@ -32,11 +32,17 @@ class Wine:
         self.x = desktop.XServer()
         # A home of its own: Wine links the prefix's Pictures and other folders to the home's.
         home = os.path.join(self.folder, "home")
+        # A runtime folder of its own too: Wine's sound driver would otherwise leave a
+        # /tmp/pulse-* folder behind for every start. A UTF-8 locale: Wine reads the programs'
+        # arguments and names the files in it.
+        runtime = os.path.join(self.folder, "runtime")
         self.env = dict(self.x.env, HOME=home, WINEPREFIX=os.path.join(self.folder, "prefix"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+                        XDG_RUNTIME_DIR=runtime, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64", LC_ALL="C.UTF-8")
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             self.env.pop(name, None)
         os.mkdir(home)
+        os.mkdir(runtime, 0o700)
         os.mkdir(self.env["WINEPREFIX"])
         try:
             # It leaves for the background with the descriptors it was given: not the pipes of run.
@@ -69,9 +75,15 @@ class Wine:
         return os.path.join(users, names[0], *parts)
 
     def close(self):
+        # The server's own folder is named for the prefix's device and inode; it keeps its lock
+        # file when the server has gone.
+        prefix = os.stat(self.env["WINEPREFIX"])
+        server = f"/tmp/.wine-{os.getuid()}/server-{prefix.st_dev:x}-{prefix.st_ino:x}"
         subprocess.run(["wineserver", "--kill"], env=self.env, capture_output=True, timeout=60)
+        subprocess.run(["wineserver", "--wait"], env=self.env, capture_output=True, timeout=60)
         self.x.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(server, ignore_errors=True)
 
 
 class Game(desktop.Game):

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 
 HeadlessHost::HeadlessHost() = default;
 HeadlessHost::~HeadlessHost() = default;

@@ -56,6 +56,8 @@ class HeadlessHost : public Host {
   // Start-up conditions.
   void NoScreen(std::string why);  // no screen can be had here at all
   void FailOpen(std::string why);  // there seems to be one, but it does not open
+  // DetectGraph finds this adapter (an older card than the VGA, say).
+  void DetectAs(int16_t driver, int16_t mode) { adapter_ = {driver, mode}; }
   void ConsoleInput(std::string line);
 
   // Snapshots of the screen as the player sees it at these times: after everything that happens
@@ -77,10 +79,13 @@ class HeadlessHost : public Host {
 
   // Host.
   int64_t Clock() override;
+  // Its tones are the log the tests read.
+  bool KeepsToneHistory() const override { return true; }
   void Delay(uint16_t ms) override;
   void Pump(bool idle) override;
   uint32_t TimeOfDaySeed() override;
   bool CanOpenScreen(std::string& why) override;
+  ScreenAdapter Adapter() const override { return adapter_; }
   bool OpenScreen(std::string& why) override;
   void CloseScreen() override;
   void ReportNoScreen(std::string_view why) override;
@@ -104,6 +109,7 @@ class HeadlessHost : public Host {
   std::string fail_why_;
   std::vector<std::string> no_screen_reports_;
   bool screen_open_ = false;
+  ScreenAdapter adapter_ = {VGA, VGAHi};
   std::deque<std::string> console_input_;
   std::string console_output_;
   int lines_read_ = 0;

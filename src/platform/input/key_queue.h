@@ -23,7 +23,6 @@ class KeyQueue {
   bool Empty() const { return codes_.empty(); }
   uint8_t Pop();
   std::size_t KeysWaiting() const;
-  void Clear() { codes_.clear(); }
 
  private:
   struct Code {

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/screen/graphics.h"
-
-namespace {
-int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
-int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
-}  // namespace
+int MouseDriver::ClampX(int x) const { return std::clamp(x, 0, width_ - 1); }
+int MouseDriver::ClampY(int y) const { return std::clamp(y, 0, height_ - 1); }
 
 uint16_t ButtonWord(int number) {
   if (number < 0 || number >= static_cast<int>(ButtonsInOrder.size())) return 0;
@@ -84,5 +80,3 @@ void MouseDriver::Settle() {
   x_ = latest_x_;
   y_ = latest_y_;
 }
-
-void MouseDriver::Reset() { *this = MouseDriver(); }

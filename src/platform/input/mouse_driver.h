@@ -20,6 +20,9 @@ uint16_t ButtonWord(int number);
 
 class MouseDriver {
  public:
+  // The pointer moves over a screen of `width` x `height` pixels.
+  MouseDriver(int width, int height) : width_(width), height_(height) {}
+
   // Function 1, 2, 3 with the registers as words; other functions leave them unchanged.
   void Interrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 
@@ -45,8 +48,6 @@ class MouseDriver {
   int ReportedX() const { return x_; }
   int ReportedY() const { return y_; }
 
-  void Reset();
-
  private:
   struct Change {
     uint16_t buttons;  // the whole button word after the change
@@ -55,6 +56,9 @@ class MouseDriver {
   };
   static constexpr std::size_t MaxChanges = 256;
   void Queue(Change change);
+  int ClampX(int x) const;
+  int ClampY(int y) const;
+  int width_, height_;
   int hide_level_ = -1;  // 0 is visible; the driver starts hidden
   uint16_t buttons_ = 0;
   int x_ = 0, y_ = 0;  // as function 3 reports them

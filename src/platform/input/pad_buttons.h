@@ -23,7 +23,7 @@ enum class PadButton {
 struct PadBinding {
   PadButton button;
   KeyCodes codes;        // what the keyboard's key gives typed plainly
-  std::string_view key;  // that key's name, for the README's table
+  std::string_view key;  // that key's name, for the manual's table
 };
 
 // Every button that gives a key; the others give none.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/host/host.h"
 
 void InputTimeline::Add(int64_t at_us, const InputEvent& event) {
   if (!inputs_.empty() && at_us < inputs_.back().time_us) sorted_ = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/files/utf8_path.h"
 #include "platform/input/mouse_driver.h"
 #include "platform/recording/recording.h"
 
@@ -36,6 +37,7 @@ int64_t Number(std::string_view word, int64_t low, int64_t high, const char* wha
 // MaxScriptTimeMs.
 int64_t Time(std::string_view word) {
   const std::size_t point = word.find('.');
+  if (point == 0) throw LineError("bad time " + Quoted(word));
   const int64_t ms = Number(word.substr(0, point), 0, MaxScriptTimeMs, "time");
   if (point == std::string_view::npos) return ms * 1000;
   std::string fraction(word.substr(point + 1));
@@ -91,7 +93,11 @@ std::string ShotName(std::string_view name) {
 
 void ReadShot(Reading& reading, int64_t at, LineWords& in) {
   if (reading.recording) throw LineError("a recording takes no screenshots (\"shot\")");
-  reading.script.shots.push_back({at / 1000, ShotName(in.Next("a file name"))});
+  std::string name = ShotName(in.Next("a file name"));
+  for (const ScriptShot& shot : reading.script.shots) {
+    if (shot.name == name) throw LineError("a second shot named " + Quoted(name));
+  }
+  reading.script.shots.push_back({at / 1000, std::move(name)});
 }
 
 void ReadEvent(Reading& reading, int64_t at, std::string_view verb, LineWords& in) {
@@ -143,7 +149,6 @@ void ReadLine(Reading& reading, std::string_view line, int number) {
     ReadHeader(in);
     reading.recording = true;
   } else if (*first == "random") {
-    reading.script.random.clear();
     while (const std::optional<std::string_view> word = in.Take()) {
       reading.script.random.push_back(static_cast<uint16_t>(Number(*word, 0, UINT16_MAX, "value")));
     }
@@ -182,11 +187,12 @@ ReplayScript ReadScript(std::istream& in) {
 
 bool ReadScriptFile(const std::string& path, ReplayScript& script, std::string& error,
                     const std::function<void(const std::string& what)>& waiting) {
+  const std::filesystem::path file_path = PathFromUtf8(path);
   std::error_code ignored;
-  if (waiting && std::filesystem::is_fifo(path, ignored)) {
+  if (waiting && std::filesystem::is_fifo(file_path, ignored)) {
     waiting("waiting for a program to write to the pipe " + path);
   }
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(file_path, "rb"));
   if (!file) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/files/utf8_path.h"
 #include "platform/png/whole_file.h"
 
 namespace {
@@ -14,10 +15,17 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// libpng writes nothing of its own to the standard error: a failure is the caller's to tell.
+[[noreturn]] void Fail(png_structp png, png_const_charp /*message*/) {
+  png_longjmp(png, 1);
+}
+
+void Ignore(png_structp /*png*/, png_const_charp /*message*/) {}
+
 }  // namespace
 
 bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uint8_t> indices) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     const int error = errno;  // why the write failed, if it was a write
@@ -45,7 +53,7 @@ bool WriteIndexedPng(std::FILE* file, int width, int height, std::span<const uin
 }
 
 bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::string& error) {
-  const std::error_code failed = WriteWholeFile(path, ExistingFile::Replace, [&](std::FILE* file) {
+  const std::error_code failed = WriteWholeFile(PathFromUtf8(path), ExistingFile::Replace, [&](std::FILE* file) {
     return WriteIndexedPng(file, ScreenWidth, ScreenHeight, pixels);
   });
   if (failed) error = "cannot write " + path + ": " + failed.message();
@@ -53,9 +61,9 @@ bool WriteScreenPng(const std::string& path, const Framebuffer& pixels, std::str
 }
 
 std::optional<Framebuffer> ReadScreenPng(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file(OpenFile(PathFromUtf8(path), "rb"));
   if (!file) return std::nullopt;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
   png_infop info = png_create_info_struct(png);
   auto pixels = std::make_unique<Framebuffer>();
   if (setjmp(png_jmpbuf(png))) {

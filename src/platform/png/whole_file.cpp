@@ -16,9 +16,9 @@ std::error_code LastError() {
 // A new file beside `path`, hidden while it is written: ".NAME.part", ".NAME.part2", ...
 std::FILE* CreateBeside(const fs::path& path, fs::path& temporary, std::error_code& error) {
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string(...).
-    std::string name = ".";
-    name += path.filename().string();
+    // Put together as a path: Windows names it in UTF-16, whatever the file's name.
+    fs::path name = ".";
+    name += path.filename();
     name += ".part";
     if (attempt > 1) name += std::to_string(attempt);
     temporary = path.parent_path() / name;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 
 RealtimeHost::RealtimeHost(RealTime real, GameClock::NapStyle naps)
     : clock_(std::move(real), Speaker()), naps_(naps) {}

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host/game_clock.h"
 #include "platform/host/host.h"
 #include "platform/playback/input_timeline.h"
 #include "platform/playback/playback_clock.h"
+#include "platform/realtime/game_clock.h"
 
 class RealtimeHost : public Host {
  public:
@@ -20,6 +20,8 @@ class RealtimeHost : public Host {
   void Delay(uint16_t ms) final;
   void Pump(bool idle) final;
   uint32_t TimeOfDaySeed() final;
+  // It sounds every tone as it comes; a long run would pile up every one kept.
+  bool KeepsToneHistory() const final { return false; }
 
   // Shows a recording instead of taking the player's input: its inputs reach the game when the
   // clock comes to their time, and the clock makes the recording's readings and jumps.

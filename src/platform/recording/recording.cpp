@@ -3,32 +3,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/host/machine.h"
+
 namespace {
 
-struct Recorder {
-  std::FILE* file = nullptr;
-  RecordingFailure failed;
-  std::vector<InputEvent> pending;
-  int64_t written = 0;  // bytes of whole lines so far
-  bool whole = true;
-};
-
-// What the platform last read of the clock, how many times, and where it should stand now.
-struct Readings {
-  int64_t last_us = 0;
-  int reads = 0;
-  int64_t expected_us = 0;
-};
-
-Readings& Read() {
-  static Readings readings;
-  return readings;
-}
-
-Recorder& State() {
-  static Recorder recorder;
-  return recorder;
-}
+Recorder& State() { return CurrentMachine().recorder; }
 
 // Writes lines, each with its line feed, and flushes them. The first failure ends the recording.
 void Write(const std::string& lines) {
@@ -93,8 +72,10 @@ std::string FormatScriptTime(int64_t us) {
 }
 
 void RecordTo(std::FILE* file, RecordingFailure failed) {
-  State() = Recorder{file, std::move(failed), {}, 0, true};
-  Read() = Readings{};  // a run's clock starts at 0
+  Recorder fresh;  // a run's clock starts at 0
+  fresh.file = file;
+  fresh.failed = std::move(failed);
+  State() = std::move(fresh);
   Write(RecordingHeader() + "\n");
 }
 
@@ -107,7 +88,7 @@ bool RecordingWhole() {
 }
 
 void NoteClockReading(int64_t now, bool may_move) {
-  Readings& r = Read();
+  Recorder& r = State();
   const int reading = r.expected_us == r.last_us ? r.reads : 0;
   if (now != r.expected_us && !may_move && Recording()) {
     Write(At(r.expected_us) + "jump " + FormatScriptTime(now) + " " + std::to_string(reading) +
@@ -118,7 +99,7 @@ void NoteClockReading(int64_t now, bool may_move) {
 }
 
 void ExpectClock(int64_t us) {
-  Read().expected_us = us;
+  State().expected_us = us;
 }
 
 void RecordInput(const InputEvent& event) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/input/input_event.h"
 
@@ -44,3 +45,16 @@ void RecordInput(const InputEvent& event);  // waits for its stamp
 void RecordTaken(int64_t now_us);           // the inputs since the last stamp reach the game now
 void RecordSeed(int64_t now_us, uint32_t seed);
 void RecordClockJump(int64_t at_us, int64_t to_us);
+
+// The recorder's state, which the machine holds ("platform/host/machine.h").
+struct Recorder {
+  std::FILE* file = nullptr;
+  RecordingFailure failed;
+  std::vector<InputEvent> pending;
+  int64_t written = 0;  // bytes of whole lines so far
+  bool whole = true;
+  // What the platform last read of the clock, how many times, and where it should stand now.
+  int64_t last_us = 0;
+  int reads = 0;
+  int64_t expected_us = 0;
+};

@@ -6,41 +6,14 @@
 #include <utility>
 
 #include "platform/host/host.h"
+#include "platform/host/machine.h"
 #include "platform/screen/default_font.h"
 #include "platform/screen/image_format.h"
 #include "platform/screen/stroked_font.h"
 
 namespace {
 
-struct DrawingState {
-  int color = 15;
-  int fill_color = 15;
-  FillPatternType fill_pattern = SolidFill;
-  int font = DefaultFont;
-};
-
-struct Registrations {
-  std::optional<DriverData> driver;
-  std::optional<StrokeFontData> small_font;
-  std::optional<StrokeFontData> gothic_font;
-};
-
-struct Kernel {
-  Framebuffer pixels{};
-  uint64_t generation = 0;
-  DrawingState drawing;
-  Registrations registered;
-  std::array<uint32_t, 16> palette{};
-  int16_t result = GraphOk;
-  bool open = false;
-  // What DetectGraph finds where the host can have a screen.
-  int16_t adapter_driver = VGA, adapter_mode = VGAHi;
-};
-
-// Constant-initialised, so that K() needs no guard and inlines into every pixel write.
-constinit Kernel kernel;
-
-Kernel& K() { return kernel; }
+GraphicsKernel& K() { return CurrentMachine().graphics; }
 
 int16_t Record(int16_t code) {
   K().result = code;
@@ -50,43 +23,44 @@ int16_t Record(int16_t code) {
 // Colours wrap at 16, as they do on the four bit planes.
 uint8_t ColorIndex(int color) { return static_cast<uint8_t>(color & 15); }
 
-// The one place a pixel is written: clipped, and counted only when its value changes.
-void Plot(int x, int y, uint8_t color) {
+// The one place a pixel is written: clipped, and counted only when its value changes. The kernel
+// is passed in, so that a loop of them finds it once.
+void Plot(GraphicsKernel& k, int x, int y, uint8_t color) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
-  uint8_t& pixel = K().pixels[y * ScreenWidth + x];
+  uint8_t& pixel = k.pixels[y * ScreenWidth + x];
   if (pixel == color) return;
   pixel = color;
-  ++K().generation;
+  ++k.generation;
 }
 
-void FillScreen(uint8_t color) {
+void FillScreen(GraphicsKernel& k, uint8_t color) {
   for (int y = 0; y < ScreenHeight; ++y) {
-    for (int x = 0; x < ScreenWidth; ++x) Plot(x, y, color);
+    for (int x = 0; x < ScreenWidth; ++x) Plot(k, x, y, color);
   }
 }
 
 // Where the fill pattern has a bit set the fill colour shows, elsewhere the background, 0.
-uint8_t FillColorAt(int x, int y) {
-  const DrawingState& d = K().drawing;
+uint8_t FillColorAt(const GraphicsKernel::Drawing& d, int x, int y) {
   const bool set = (d.fill_pattern[y & 7] >> (7 - (x & 7))) & 1;
   return set ? ColorIndex(d.fill_color) : 0;
 }
 
-void PlotOctants(int cx, int cy, int dx, int dy, uint8_t color) {
+void PlotOctants(GraphicsKernel& k, int cx, int cy, int dx, int dy, uint8_t color) {
   for (const auto& [px, py] : {std::pair{dx, dy}, std::pair{dy, dx}}) {
-    Plot(cx + px, cy + py, color);
-    Plot(cx - px, cy + py, color);
-    Plot(cx + px, cy - py, color);
-    Plot(cx - px, cy - py, color);
+    Plot(k, cx + px, cy + py, color);
+    Plot(k, cx - px, cy + py, color);
+    Plot(k, cx + px, cy - py, color);
+    Plot(k, cx - px, cy - py, color);
   }
 }
 
 void DrawBitmapText(int x, int y, std::string_view text, uint8_t color) {
+  GraphicsKernel& k = K();
   for (const char c : text) {
     const BitmapGlyph& glyph = DefaultFontGlyphs[static_cast<unsigned char>(c)];
     for (int row = 0; row < DefaultGlyphSize; ++row) {
       for (int col = 0; col < DefaultGlyphSize; ++col) {
-        if ((glyph[row] >> (7 - col)) & 1) Plot(x + col, y + row, color);
+        if ((glyph[row] >> (7 - col)) & 1) Plot(k, x + col, y + row, color);
       }
     }
     x += DefaultGlyphSize;
@@ -95,7 +69,7 @@ void DrawBitmapText(int x, int y, std::string_view text, uint8_t color) {
 
 // Where a registered stroked font is kept; nullptr for DefaultFont and unknown numbers.
 std::optional<StrokeFontData>* StrokedFontSlot(int font) {
-  Registrations& r = K().registered;
+  GraphicsKernel::Registrations& r = K().registered;
   if (font == SmallFont) return &r.small_font;
   if (font == GothicFont) return &r.gothic_font;
   return nullptr;
@@ -135,19 +109,21 @@ void Bar(int x1, int y1, int x2, int y2) {
             right = std::min(std::max(x1, x2), ScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0),
             bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+  GraphicsKernel& k = K();
   for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) Plot(x, y, FillColorAt(x, y));
+    for (int x = left; x <= right; ++x) Plot(k, x, y, FillColorAt(k.drawing, x, y));
   }
 }
 
 // Bresenham's line, both end points included.
 void Line(int x1, int y1, int x2, int y2) {
-  const uint8_t color = ColorIndex(K().drawing.color);
+  GraphicsKernel& k = K();
+  const uint8_t color = ColorIndex(k.drawing.color);
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    Plot(x1, y1, color);
+    Plot(k, x1, y1, color);
     if (x1 == x2 && y1 == y2) return;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -163,10 +139,11 @@ void Line(int x1, int y1, int x2, int y2) {
 
 // The midpoint circle; pixels are square in this mode, so it is round as drawn.
 void Circle(int x, int y, int radius) {
-  const uint8_t color = ColorIndex(K().drawing.color);
+  GraphicsKernel& k = K();
+  const uint8_t color = ColorIndex(k.drawing.color);
   int dx = radius, dy = 0, error = 1 - radius;
   while (dx >= dy) {
-    PlotOctants(x, y, dx, dy, color);
+    PlotOctants(k, x, y, dx, dy, color);
     ++dy;
     if (error < 0) {
       error += 2 * dy + 1;
@@ -177,18 +154,9 @@ void Circle(int x, int y, int radius) {
   }
 }
 
-void PutPixel(int x, int y, int color) { Plot(x, y, ColorIndex(color)); }
-
-namespace {
-TextListener text_listener = nullptr;
-}  // namespace
-
-void ListenToText(TextListener listener) {
-  text_listener = listener;
-}
+void PutPixel(int x, int y, int color) { Plot(K(), x, y, ColorIndex(color)); }
 
 void OutTextXY(int x, int y, std::string_view text) {
-  if (text_listener != nullptr) text_listener(x, y, text);
   if (const StrokeFontData* font = SelectedStrokedFont()) {
     DrawStrokedText(*font, x, y, text);
   } else {
@@ -197,7 +165,7 @@ void OutTextXY(int x, int y, std::string_view text) {
 }
 
 void SetTextStyle(int font, int direction, int size) {
-  DrawingState& d = K().drawing;
+  GraphicsKernel::Drawing& d = K().drawing;
   std::optional<StrokeFontData>* slot = StrokedFontSlot(font);
   if (font != DefaultFont && slot == nullptr) {
     Record(GraphBadFontNumber);
@@ -212,7 +180,7 @@ void SetTextStyle(int font, int direction, int size) {
   if (direction != HorizDir || size != 0) Record(GraphBadTextStyle);
 }
 
-void ClearDevice() { FillScreen(0); }
+void ClearDevice() { FillScreen(K(), 0); }
 
 namespace {
 
@@ -232,13 +200,9 @@ void DetectGraph(int16_t& driver, int16_t& mode) {
     mode = 0;
     return;
   }
-  driver = K().adapter_driver;
-  mode = K().adapter_mode;
-}
-
-void SetDetectedAdapter(int16_t driver, int16_t mode) {
-  K().adapter_driver = driver;
-  K().adapter_mode = mode;
+  const ScreenAdapter adapter = CurrentHost().Adapter();
+  driver = adapter.driver;
+  mode = adapter.mode;
 }
 
 int16_t RegisterBGIdriver(std::span<const uint8_t> image) {
@@ -260,7 +224,7 @@ int16_t RegisterBGIfont(std::span<const uint8_t> image) {
 // Every driver the kernel can use is registered from memory, so the driver search path is not
 // consulted.
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
-  Kernel& k = K();
+  GraphicsKernel& k = K();
   k.result = GraphOk;
   if (!k.registered.driver) {
     Record(GraphDriverNotFound);
@@ -273,8 +237,8 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   } else {
     k.open = true;
     k.palette = k.registered.driver->palette;
-    k.drawing = DrawingState{};
-    FillScreen(0);
+    k.drawing = GraphicsKernel::Drawing{};
+    FillScreen(k, 0);
   }
 }
 
@@ -308,7 +272,7 @@ std::string GraphErrorMsg(int16_t code) {
 }
 
 void CloseGraph() {
-  Kernel& k = K();
+  GraphicsKernel& k = K();
   if (!k.open) {
     Record(GraphNotInitialised);
     return;
@@ -336,16 +300,5 @@ int TextWidth(std::string_view text) {
 
 const std::array<uint32_t, 16>& Palette() { return K().palette; }
 
-void ResetGraphics() {
-  Kernel& k = K();
-  FillScreen(0);  // the generation keeps counting: hosts only ever compare it
-  k.drawing = DrawingState{};
-  k.registered = Registrations{};
-  k.palette = {};
-  k.result = GraphOk;
-  k.open = false;
-  SetDetectedAdapter(VGA, VGAHi);
-  text_listener = nullptr;
-}
 
 uint64_t FrameGeneration() { return K().generation; }

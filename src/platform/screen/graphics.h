@@ -38,6 +38,11 @@ inline constexpr int16_t GraphBadFontNumber = -14;
 using FillPatternType = std::array<uint8_t, 8>;
 inline constexpr FillPatternType SolidFill = {255, 255, 255, 255, 255, 255, 255, 255};
 
+// A display adapter as DetectGraph reports it.
+struct ScreenAdapter {
+  int16_t driver, mode;
+};
+
 using Framebuffer = std::array<uint8_t, ScreenWidth * ScreenHeight>;
 
 // Drawing.
@@ -50,11 +55,6 @@ void PutPixel(int x, int y, int color);
 void OutTextXY(int x, int y, std::string_view text);
 void SetTextStyle(int font, int direction, int size);
 void ClearDevice();
-
-// Every text as OutTextXY draws it, with its place: for a host that tells a screen reader what the
-// picture says. Null stops it.
-using TextListener = void (*)(int x, int y, std::string_view text);
-void ListenToText(TextListener listener);
 
 // Opening and closing the screen.
 void DetectGraph(int16_t& driver, int16_t& mode);
@@ -76,11 +76,5 @@ bool GraphicsOpen();
 int TextWidth(std::string_view text);
 // The 16 RGB colours of the open mode, 0xRRGGBB, as the registered driver supplies them.
 const std::array<uint32_t, 16>& Palette();
-// Tests: the adapter DetectGraph finds where the host can have a screen (an EGA card, say) instead
-// of the VGA.
-void SetDetectedAdapter(int16_t driver, int16_t mode);
-// Back to the power-on state: nothing registered, screen closed, black, a VGA to detect, nobody
-// listening to the text.
-void ResetGraphics();
 // Moves on whenever a pixel of the screen changes value; hosts present only when it has moved.
 uint64_t FrameGeneration();

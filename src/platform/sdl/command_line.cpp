@@ -4,14 +4,15 @@
 #include <string_view>
 
 const char* const UsageLine =
-    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--record FILE | --play FILE]\n";
+    "usage: corvane [--fullscreen | --window] [--scale N] [--mute] [--speak] "
+    "[--record FILE | --play FILE]";
 
 namespace {
 
 // The scale the command line may ask for; no desktop has room for more.
 constexpr int LargestScale = 64;
 
-enum class Name { Help, Version, Fullscreen, Window, Scale, Mute, Record, Play };
+enum class Name { Help, Version, Fullscreen, Window, Scale, Mute, Speak, Record, Play };
 
 struct Option {
   std::string_view name;
@@ -25,19 +26,30 @@ constexpr Option Options[] = {
     {"window", Name::Window, false, "start in a window"},
     {"scale", Name::Scale, true, "the window at N times 640 x 480"},
     {"mute", Name::Mute, false, "start with the sound off"},
+    {"speak", Name::Speak, false, "say what the screen shows, through the system's voice"},
     {"record", Name::Record, true, "write the run to FILE as it is played"},
     {"play", Name::Play, true, "show the recording in FILE"},
     {"help", Name::Help, false, "print this help and exit"},
     {"version", Name::Version, false, "print the version and exit"},
 };
 
-// The option whose name is `name` or begins with it. No two names begin alike, so any beginning
-// names one option at most.
+// The option whose name is `name`, or the one option whose name begins with it; a beginning that
+// several names share is said in `error`.
 const Option* FindOption(std::string_view name, std::string& error) {
+  const Option* found = nullptr;
+  int matches = 0;
+  std::string candidates;
   for (const Option& option : Options) {
-    if (!name.empty() && option.name.starts_with(name)) return &option;
+    if (option.name == name) return &option;
+    if (name.empty() || !option.name.starts_with(name)) continue;
+    found = &option;
+    ++matches;
+    candidates += " '--" + std::string(option.name) + "'";
   }
-  error = "unrecognized option '--" + std::string(name) + "'";
+  if (matches == 1) return found;
+  if (matches > 1) {
+    error = "option '--" + std::string(name) + "' is ambiguous; possibilities:" + candidates;
+  }
   return nullptr;
 }
 
@@ -64,6 +76,9 @@ bool Apply(const Option& option, std::string_view value, CommandLine& line) {
     case Name::Mute:
       line.mute = true;
       return true;
+    case Name::Speak:
+      line.speak = true;
+      return true;
     case Name::Scale:
       line.scale = ScaleOf(value);
       if (!line.scale) line.error = "--scale wants a whole number from 1 to 64, not '" +
@@ -89,7 +104,10 @@ bool TakeArgument(std::span<const char* const> args, std::size_t& at, CommandLin
   }
   const std::size_t equals = arg.find('=');
   const Option* option = FindOption(arg.substr(2, equals - 2), line.error);
-  if (option == nullptr) return false;
+  if (option == nullptr) {
+    if (line.error.empty()) line.error = "unrecognized option '" + std::string(arg) + "'";
+    return false;
+  }
   if (!option->takes_value) {
     if (equals != std::string_view::npos) {
       line.error = "option '--" + std::string(option->name) + "' takes no value";
@@ -126,15 +144,16 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
 
 std::string HelpText() {
   std::string text = UsageLine;
-  text += "A slot machine from the days of DOS.\n\n";
+  text += "\nA slot machine from the days of DOS.\n\n";
   for (const Option& option : Options) {
     std::string name = "  --" + std::string(option.name) + (option.takes_value ? " " : "");
     if (option.takes_value) name += option.what == Name::Scale ? "N" : "FILE";
     name.resize(20, ' ');
     text += name + std::string(option.help) + "\n";
   }
-  text += "\nThe window's mode, scale and sound are remembered from the last run;\n"
-          "the options above win over them.\n";
+  text += "\nThe window's mode, scale, sound and speech are remembered from the last run;\n"
+          "the options above win over them. Ctrl+M turns the sound off and on,\n"
+          "Ctrl+T the speech.\n";
   return text;
 }
 

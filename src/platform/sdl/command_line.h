@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<bool> fullscreen;
   std::optional<int> scale;
   bool mute = false;
+  bool speak = false;
   std::string error;  // why it was refused
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -25,7 +26,12 @@ DeviceWatch::DeviceWatch() : wake_type_(SDL_RegisterEvents(1)) {
   if (pipe2(control_, O_CLOEXEC | O_NONBLOCK) != 0) return;
   folder_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (folder_ >= 0) inotify_add_watch(folder_, "/dev/input", IN_CREATE | IN_DELETE | IN_ATTRIB);
-  thread_ = std::thread(&DeviceWatch::Run, this);
+  try {
+    thread_ = std::thread(&DeviceWatch::Run, this);
+  } catch (const std::system_error&) {
+    // No thread to be had (memory ran out): a controller plugged in is then found when the game
+    // next wakes for something else.
+  }
 }
 
 DeviceWatch::~DeviceWatch() {

@@ -2,13 +2,13 @@
 // joysticks only when asked; left to do so itself, it polls them every millisecond while the
 // game waits for input. This thread waits on the controllers' device files instead, and on the
 // folder of input devices for one plugged in, and pushes one event to wake the wait. Windows has
-// no such files: its form (windows_device_watch.cpp) wakes the wait on a timer instead.
+// no such files: its form (windows_device_watch.cpp) is told of a device plugged in by a window
+// message, and wakes the wait at a frame's rate while a controller is in.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,7 +32,7 @@ class DeviceWatch {
 
   Uint32 wake_type_;
 #ifdef _WIN32
-  std::condition_variable changed_;
+  void* control_ = nullptr;  // an event: the paths changed, or stop
   bool stopping_ = false;
 #else
   // Waits until something is to be read or `timeout_ms` passes; false when told to stop.

@@ -1,5 +1,5 @@
 #include "platform/sdl/failure_report.h"
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 void ReportFailure(std::string_view message) { TellUser(message); }

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
-#include "platform/host/program_name.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/pointer_arrow.h"
 #include "platform/sdl/x11_display.h"
@@ -36,14 +37,21 @@ WindowFrame AwaitFrame(SDL_Window* window) {
 }
 
 // Why the window takes no picture, in the game's words: an X screen of too few colours (8 bits
-// a pixel, for which SDL has no renderer), or SDL's reason.
+// a pixel, for which SDL has no renderer), memory run out, or SDL's reason.
 std::string NoPictureReason(SDL_Window* window) {
   const int depth = ScreenDepth(window);
   if (depth > 0 && depth < 15) {
     return "the screen shows " + std::to_string(depth) +
            " bits a pixel, too few for the game's colours (15 or more are needed)";
   }
-  return std::string("the window takes no picture (") + SDL_GetError() + ")";
+  const std::string reason = SDL_GetError();
+  // SDL's renderer says only that none of its drivers would do; the window's own surface, which
+  // its software driver draws on, says when that was for want of memory.
+  if (SDL_GetWindowSurface(window) == nullptr &&
+      std::string_view(SDL_GetError()) == "Out of memory") {
+    return "memory ran out";
+  }
+  return "the window takes no picture (" + reason + ")";
 }
 
 // SDL counts the bytes of the window's surface in an int, so a window stretched far past the
@@ -161,6 +169,7 @@ SDL_Rect GameWindow::Fit(const WindowFrame& frame) {
   const SDL_Rect fitted = FitWindow(area, frame, ScreenWidth, ScreenHeight, prefer_scale_);
   SDL_SetWindowSize(window_, fitted.w, fitted.h);
   SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+  fitted_scale_ = fitted.w / ScreenWidth;
   return fitted;
 }
 
@@ -195,6 +204,11 @@ int GameWindow::WindowedScale() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+}
+
+int GameWindow::KeptScale() const {
+  const int scale = WindowedScale();
+  return prefer_scale_ > 0 || scale != fitted_scale_ ? scale : 0;
 }
 
 void GameWindow::ToggleFullscreen() {

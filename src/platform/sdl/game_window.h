@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/game_clock.h"
+#include "platform/host/host.h"
+#include "platform/realtime/game_clock.h"
 #include "platform/sdl/window_fit.h"
-#include "platform/shown_picture.h"
 
 class GameWindow {
  public:
@@ -34,6 +34,9 @@ class GameWindow {
   // The whole scale the window had when it last was a window (and 0 before it opened): the one
   // it opened at, or its picture's after a resize.
   int WindowedScale() const;
+  // The scale to open at next time: one the player chose, by asking for it or by resizing the
+  // window; else 0, the largest that fits the screen the window then opens on.
+  int KeptScale() const;
   // The largest scale the desktop had room for when the window opened.
   int RoomForScale() const { return room_for_scale_; }
   // The desktop lost what was shown (exposed, resized, restored): show it again.
@@ -67,6 +70,7 @@ class GameWindow {
   bool left_fullscreen_ = false;  // as the window was when it closed
   int left_scale_ = 0;
   int windowed_scale_ = 0;  // the window's scale before it went full screen
+  int fitted_scale_ = 0;    // the scale the game gave the window
   bool bare_ = false;            // an X server without a window manager
   bool covering_ = false;        // full screen without one: the window covers the screen
   SDL_Rect windowed_{};          // where the window was before it covered the screen

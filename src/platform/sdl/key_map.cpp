@@ -89,6 +89,11 @@ bool TogglesMute(const SDL_Keysym& key) {
   return key.sym == SDLK_m && held.ctrl && !held.alt && !held.shift;
 }
 
+bool TogglesSpeech(const SDL_Keysym& key) {
+  const HeldShifts held = Held(key.mod);
+  return key.sym == SDLK_t && held.ctrl && !held.alt && !held.shift;
+}
+
 KeyCodes MapKeyDown(const SDL_Keysym& key) {
   const auto pc = PcKeyOf(key);
   return pc ? PcCodes(*pc, Held(key.mod)) : KeyCodes{};

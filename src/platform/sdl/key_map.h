@@ -13,6 +13,8 @@
 bool TogglesFullscreen(const SDL_Keysym& key);
 // Ctrl+M: the sound off, and on again; the desktop's too, never the game's.
 bool TogglesMute(const SDL_Keysym& key);
+// Ctrl+T: what the game tells spoken, or no longer; the desktop's too (the game reads no Ctrl+T).
+bool TogglesSpeech(const SDL_Keysym& key);
 // The codes of a key press with the modifiers it was made with. A character typed plainly or
 // with Shift gives nothing here: its text brings it.
 KeyCodes MapKeyDown(const SDL_Keysym& key);

@@ -1,5 +1,5 @@
 // Where PrintScreen's pictures go and when they are taken, in the desktop's own terms: the XDG
-// folders on Linux (xdg_pictures.cpp), the known folders on Windows (windows_pictures.cpp).
+// folders on Linux (xdg_pictures.cpp), the known folders on Windows (windows_known_folders.cpp).
 #pragma once
 
 #include <ctime>

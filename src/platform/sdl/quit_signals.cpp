@@ -8,25 +8,43 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <string_view>
+#include <system_error>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 namespace {
 
 constexpr auto EndWithin = std::chrono::milliseconds(500);
 
+// What the handler marks, when signals are taken by one.
+std::atomic<bool>* handled = nullptr;
+int handled_pipe = -1;
+
+void Handle(int /*signal_number*/) {
+  // Only what is safe in a handler: a lock-free flag and write(2).
+  if (handled != nullptr) *handled = true;
+  if (handled_pipe >= 0) {
+    [[maybe_unused]] const ssize_t written = write(handled_pipe, "q", 1);
+  }
+}
+
 }  // namespace
 
 QuitSignals::QuitSignals() {
   sigemptyset(&signals_);
-  sigaddset(&signals_, SIGINT);
-  sigaddset(&signals_, SIGTERM);
-  sigaddset(&signals_, SIGHUP);  // the terminal closed
+  for (const int quit : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signals_, quit);
   pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
   report_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  watcher_ = std::thread([this] { Watch(); });
+  try {
+    watcher_ = std::thread([this] { Watch(); });
+  } catch (const std::system_error& error) {
+    TellUser(std::string("cannot start the watch for quit signals (") + error.what() +
+             "); they are taken without it");
+    TakeWithoutWatcher();
+  }
 }
 
 QuitSignals::~QuitSignals() {
@@ -35,30 +53,50 @@ QuitSignals::~QuitSignals() {
     stopping_ = true;
   }
   stopped_.notify_all();
-  pthread_kill(watcher_.native_handle(), SIGTERM);
-  watcher_.join();
-  if (deadline_.joinable()) deadline_.join();
+  if (watcher_.joinable()) {
+    pthread_kill(watcher_.native_handle(), SIGTERM);
+    watcher_.join();
+  }
   for (const int fd : {pipe_[0], pipe_[1], report_}) {
     if (fd >= 0) close(fd);
   }
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  if (handled == &received_) {
+    handled = nullptr;
+    handled_pipe = -1;
+  }
+  // After a quit, a second signal (a desktop insisting) belongs to the same end: it stays blocked
+  // and goes with the process rather than killing it on the way out.
+  if (!received_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool QuitSignals::Watched() const {
+  return watcher_.joinable();
+}
+
+void QuitSignals::TakeWithoutWatcher() {
+  handled = &received_;
+  handled_pipe = pipe_[1];
+  struct sigaction action {};
+  action.sa_handler = &Handle;
+  sigemptyset(&action.sa_mask);
+  for (const int quit : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(quit, &action, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
 }
 
 void QuitSignals::Watch() {
-  for (;;) {
-    int signal_number = 0;
-    if (sigwait(&signals_, &signal_number) != 0) continue;
-    if (stopping_) return;
-    if (received_.exchange(true)) continue;
-    // Before anything that talks to the display, which may be what holds the game up.
-    deadline_ = std::thread([this] { EndInGoodTime(); });
-    if (pipe_[1] >= 0) {
-      [[maybe_unused]] const ssize_t written = write(pipe_[1], "q", 1);
-    }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+  int signal_number = 0;
+  while (sigwait(&signals_, &signal_number) != 0) {
   }
+  if (stopping_) return;
+  received_ = true;
+  if (pipe_[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(pipe_[1], "q", 1);
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  // Later signals stay pending: the game is ending already.
+  EndInGoodTime();
 }
 
 void QuitSignals::EndInGoodTime() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -47,6 +48,10 @@ bool TakeRealtimePriority() {
 
 bool RealtimePriorityToBeHad() {
   bool granted = false;
-  std::thread([&granted] { granted = TakeRealtimePriority(); }).join();
+  try {
+    std::thread([&granted] { granted = TakeRealtimePriority(); }).join();
+  } catch (const std::system_error&) {
+    return false;  // no thread to ask with: memory ran out
+  }
   return granted;
 }

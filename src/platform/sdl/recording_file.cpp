@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
+#include "platform/sdl/standard_descriptors.h"
 
 namespace {
 
@@ -24,6 +25,32 @@ int OpenExisting(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
 }
 
+// The standard descriptor a path such as /dev/stdout names; -1 for any other path.
+int StandardDescriptorNamed(const std::string& path) {
+  static constexpr const char* Names[] = {"stdin", "stdout", "stderr"};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    const std::string number = std::to_string(fd);
+    if (path == std::string("/dev/") + Names[fd] || path == "/dev/fd/" + number ||
+        path == "/proc/self/fd/" + number) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Why a path that cannot be opened cannot, in the player's terms.
+std::string OpenFailure(const std::string& path, int error) {
+  struct stat link {};
+  if (error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::string target(static_cast<std::size_t>(link.st_size) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return "the recording " + path + " is a link to " + target +
+           ", which is not there; name a new file";
+  }
+  return "cannot write the recording " + path + ": " + Reason(error);
+}
+
 }  // namespace
 
 RecordingFile::~RecordingFile() {
@@ -32,12 +59,18 @@ RecordingFile::~RecordingFile() {
 
 bool RecordingFile::Open(const std::string& path, std::string& error) {
   path_ = path;
+  // Closed at the start, it now holds /dev/null: the run would be written nowhere.
+  if (const int standard = StandardDescriptorNamed(path);
+      standard >= 0 && StandardDescriptorWasClosed(standard)) {
+    error = "cannot write the recording " + path + ": the program was started with it closed";
+    return false;
+  }
   // O_EXCL: a new file, or none; a link is not followed, so its target is never made or replaced.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   created_ = fd >= 0;
   if (fd < 0 && errno == EEXIST) fd = OpenExisting(path);
   if (fd < 0) {
-    error = "cannot write the recording " + path + ": " + Reason(errno);
+    error = OpenFailure(path, errno);
     return false;
   }
   struct stat status {};

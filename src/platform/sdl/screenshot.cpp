@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/host/program_name.h"
 #include "platform/png/png_image.h"
 #include "platform/png/whole_file.h"
+#include "platform/program_name.h"
 #include "platform/sdl/pictures_folder.h"
 
 namespace fs = std::filesystem;

@@ -1,13 +1,14 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/console.h"
-#include "platform/host/program_name.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/input/input_event.h"
+#include "platform/program_name.h"
 #include "platform/sdl/failure_report.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/nap.h"
@@ -15,6 +16,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/wayland_display.h"
 #include "platform/sdl/x11_display.h"
+#include "platform/told.h"
 
 namespace {
 
@@ -43,6 +45,19 @@ std::string NoDisplayReason() {
   return "no display (cannot reach " + tried + ")";
 }
 
+// An X server that answers, passed over all the same (it was starting afresh as SDL looked):
+// asked for by name, or SDL's own reason why not.
+bool StartX11(std::string& why) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!started) {
+    why = "the X display " + std::string(Environment("DISPLAY")) +
+          " answers, but SDL cannot use it (" + SDL_GetError() + ")";
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  return started;
+}
+
 }  // namespace
 
 SdlHost::SdlHost() : RealtimeHost(&SteadyUs, GameClock::DesktopNaps), speaker_(clock_) {
@@ -56,8 +71,13 @@ SdlHost::SdlHost() : RealtimeHost(&SteadyUs, GameClock::DesktopNaps), speaker_(c
   // stack takes. The environment's SDL_RENDER_DRIVER still wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Speaker().KeepHistory(false);  // a long run would pile up every tone
-  OnDisplayLost([](void* host) { static_cast<SdlHost*>(host)->speaker_.StopForExit(); }, this);
+  OnDisplayLost(
+      [](void* context) {
+        auto* host = static_cast<SdlHost*>(context);
+        host->speaker_.StopForExit();
+        host->KeepSettings();
+      },
+      this);
 }
 
 SdlHost::~SdlHost() {
@@ -70,11 +90,16 @@ void SdlHost::Nap(int64_t us) {
 }
 
 void SdlHost::WaitForEvent(int timeout_ms) {
+  if (!quit_signals_.Watched()) {
+    const int most = QuitSignals::WithoutWatcherMs;
+    timeout_ms = timeout_ms < 0 ? most : std::min(timeout_ms, most);
+  }
   SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 bool SdlHost::TakeEvents() {
   if (quit_signals_.Received()) TakeInput({InputEvent::Kind::Close});
+  if (const std::string why = voice_.TakeComplaint(); !why.empty()) TellUser(why);
   bool input = false;
   controllers_.Update();
   SDL_Event event;
@@ -146,7 +171,7 @@ bool SdlHost::TakeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-// PrintScreen, full screen and mute are the desktop's, and no keys for the game.
+// PrintScreen, full screen, mute and speech are the desktop's, and no keys for the game.
 bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
   const bool once = event.repeat == 0;
   if (event.keysym.sym == SDLK_PRINTSCREEN) {
@@ -155,6 +180,8 @@ bool SdlHost::TakeDesktopKey(const SDL_KeyboardEvent& event) {
     if (once) window_.ToggleFullscreen();
   } else if (TogglesMute(event.keysym)) {
     if (once) speaker_.SetMuted(!speaker_.Muted());
+  } else if (TogglesSpeech(event.keysym)) {
+    if (once) voice_.SetOn(!voice_.On(), true);
   } else {
     return false;
   }
@@ -190,24 +217,25 @@ bool SdlHost::TakeButton(const SDL_MouseButtonEvent& event) {
 
 bool SdlHost::StartVideo(std::string& why) {
   if (video_started_) return true;
+  const std::string_view drivers = Environment("SDL_VIDEODRIVER");
   bool started = false;
   {
     QuietStderr quiet;
-    if (ReachesWayland(Environment("SDL_VIDEODRIVER"), &XServerAnswers)) {
+    if (ReachesWayland(drivers, &XServerAnswers)) {
       why = SeatlessCompositor();
       if (!why.empty()) return false;
     }
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!started) why = SDL_GetError();
+    if (started && drivers.empty() && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      started = XServerAnswers() && StartX11(why);
+      if (!started && why.empty()) why = NoDisplayReason();
+    }
   }
-  if (!started) return false;
-  if (Environment("SDL_VIDEODRIVER").empty() && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    why = NoDisplayReason();
-    return false;
-  }
-  video_started_ = true;
-  return true;
+  ReleaseXServer();
+  video_started_ = started;
+  return started;
 }
 
 void SdlHost::ReportNoScreen(std::string_view why) {
@@ -221,11 +249,20 @@ bool SdlHost::CanOpenScreen(std::string& why) {
 void SdlHost::StartWith(const WindowSettings& settings, bool say_scale) {
   window_.Prefer(settings.fullscreen, settings.scale);
   speaker_.SetMuted(settings.mute);
+  voice_.SetOn(settings.speak, false);
   said_scale_ = say_scale ? settings.scale : 0;
 }
 
 WindowSettings SdlHost::LeftSettings() const {
-  return {window_.Fullscreen(), window_.WindowedScale(), speaker_.Muted()};
+  return {window_.Fullscreen(), window_.KeptScale(), speaker_.Muted(), voice_.On()};
+}
+
+void SdlHost::KeepSettings() {
+  std::string why;
+  if (window_opened_ && !settings_file_.empty() &&
+      !SaveSettings(settings_file_, LeftSettings(), why)) {
+    TellUser("the window's settings are not kept: " + why);
+  }
 }
 
 bool SdlHost::OpenScreen(std::string& why) {
@@ -238,10 +275,12 @@ bool SdlHost::OpenScreen(std::string& why) {
   }
   SDL_StartTextInput();
   speaker_.Open();
+  ListenToTold([this](const Told& told) { voice_.Say(told); });
   return true;
 }
 
 void SdlHost::CloseScreen() {
+  ListenToTold(nullptr);
   controllers_.Close();
   speaker_.Close();
   window_.Close();

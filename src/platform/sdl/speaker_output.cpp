@@ -8,8 +8,8 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/host/program_name.h"
-#include "platform/platform.h"
+#include "platform/host/host.h"
+#include "platform/program_name.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/realtime_priority.h"
 

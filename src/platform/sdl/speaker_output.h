@@ -10,7 +10,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/host/game_clock.h"
+#include "platform/realtime/game_clock.h"
 #include "platform/speaker/square_wave.h"
 
 struct StreamCut;

@@ -21,6 +21,8 @@ bool XServerAnswers() {
   return false;
 }
 
+void ReleaseXServer() {}
+
 bool ReachesWayland(std::string_view /*drivers*/, bool (* /*x_answers*/)()) {
   return false;
 }

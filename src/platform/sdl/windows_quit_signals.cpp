@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 #include "platform/sdl/quit_signals.h"
 
 // Windows ends a program through its console (Ctrl+C, Ctrl+Break, the console closed) and, for a
@@ -14,14 +14,19 @@
 // after a close event the system ends the process once the handler returns, so the handler waits
 // for the game's own end instead. WM_ENDSESSION is sent to the game window on the main thread,
 // which cannot wait for itself: the game keeps no files, so it ends there at once, streams
-// flushed (a recording is whole line by line).
+// flushed (a recording is whole line by line). The uninstaller cannot end the game: while it runs
+// the game holds a named mutex, by which the uninstaller sees it and asks the player to close it.
 namespace {
+
+// data/windows/corvane.nsi looks for it by this name.
+constexpr wchar_t RunningMutex[] = L"Dastremoyle.Corvane.Running";
 
 constexpr auto EndWithin = std::chrono::milliseconds(500);
 
 std::atomic<QuitSignals*> watched{nullptr};
 std::atomic<int> taking{0};  // console events being taken: the destructor waits for them
 HHOOK session_hook = nullptr;
+HANDLE running = nullptr;
 
 LRESULT CALLBACK SeeMessage(int code, WPARAM wparam, LPARAM lparam) {
   const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
@@ -37,9 +42,15 @@ BOOL WINAPI SeeConsoleEvent(DWORD event);
 }  // namespace
 
 QuitSignals::QuitSignals() {
+  running = CreateMutexW(nullptr, FALSE, RunningMutex);
   watched = this;
   SetConsoleCtrlHandler(&SeeConsoleEvent, TRUE);
   session_hook = SetWindowsHookExW(WH_CALLWNDPROC, &SeeMessage, nullptr, GetCurrentThreadId());
+}
+
+// The system brings every console event on a thread of its own.
+bool QuitSignals::Watched() const {
+  return true;
 }
 
 QuitSignals::~QuitSignals() {
@@ -54,6 +65,8 @@ QuitSignals::~QuitSignals() {
   stopped_.notify_all();
   // The system's handler threads are not ours to join.
   while (taking > 0) Sleep(1);
+  if (running != nullptr) CloseHandle(running);
+  running = nullptr;
 }
 
 namespace {

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/program_name.h"
+#include "platform/files/utf8_path.h"
+#include "platform/program_name.h"
 #include "platform/sdl/recording_file.h"
 
 // As on Linux: a new file, or a device that takes a stream (NUL, a console, a named pipe). The
-// file is written in binary, so its lines end as a Linux recording's do.
+// file is written in binary, so its lines end as a Linux recording's do. The path, UTF-8 as the
+// command line gave it, is opened by its UTF-16 name.
 namespace {
 
 bool IsRegularFile(int fd) {
@@ -27,9 +29,10 @@ RecordingFile::~RecordingFile() {
 bool RecordingFile::Open(const std::string& path, std::string& error) {
   path_ = path;
   constexpr int Flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
-  int fd = _open(path.c_str(), Flags | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
+  const std::wstring name = WideFromUtf8(path);
+  int fd = _wopen(name.c_str(), Flags | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
   created_ = fd >= 0;
-  if (fd < 0 && errno == EEXIST) fd = _open(path.c_str(), Flags);
+  if (fd < 0 && errno == EEXIST) fd = _wopen(name.c_str(), Flags);
   if (fd < 0) {
     error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return false;
@@ -62,5 +65,5 @@ void RecordingFile::Discard() {
   if (!created_ || file_ == nullptr) return;
   std::fclose(file_);
   file_ = nullptr;
-  _unlink(path_.c_str());
+  _wunlink(WideFromUtf8(path_).c_str());
 }

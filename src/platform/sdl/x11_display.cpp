@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ void (*lost_before_exit)(void*) = nullptr;
 void* lost_context = nullptr;
 std::thread::id main_thread;
 std::atomic<bool> lost{false};
+Display* asked = nullptr;  // XServerAnswers' connection, until SDL has its own
 
 int DisplayLost(Display* display) {
   if (std::this_thread::get_id() != main_thread) {
@@ -39,10 +40,13 @@ bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
 }  // namespace
 
 bool XServerAnswers() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  XCloseDisplay(display);
-  return true;
+  if (asked == nullptr) asked = XOpenDisplay(nullptr);
+  return asked != nullptr;
+}
+
+void ReleaseXServer() {
+  if (asked != nullptr) XCloseDisplay(asked);
+  asked = nullptr;
 }
 
 void OnDisplayLost(void (*before_exit)(void* context), void* context) {

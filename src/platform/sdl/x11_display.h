@@ -5,7 +5,11 @@
 #include <SDL.h>
 
 // Whether an X server answers on DISPLAY, as SDL's X11 driver asks before it takes the display.
+// The connection that asked stays open until ReleaseXServer(): an X server whose last client
+// leaves starts afresh (as Xvfb and a bare X session do), and refuses the connections SDL's
+// driver opens meanwhile, which would pass the display over.
 bool XServerAnswers();
+void ReleaseXServer();
 
 // When the X connection breaks, `before_exit` runs, one line says the display is gone, and the
 // program exits with 1. Xlib's own handler would print its own line and exit at once, with the

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/sdl/small_file.h"
 #include "platform/sdl/window_settings.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view PicturesKey = "XDG_PICTURES_DIR=";
+// xdg-user-dirs writes well under a kilobyte.
+constexpr std::size_t LargestUserDirs = 64 * 1024;
 
 bool IsFolder(const fs::path& path) {
   std::error_code ignored;
@@ -45,17 +47,22 @@ std::optional<fs::path> UserDirPath(std::string_view text, std::string_view home
 }
 
 // XDG_PICTURES_DIR in a user-dirs.dirs file. The file is shell assignments; as when it is sourced,
-// the last one counts.
+// the last one counts. One that is not a small regular file is not the desktop's, and passed over.
 std::optional<fs::path> ConfiguredPictures(const fs::path& file, std::string_view home) {
-  std::ifstream in(file);
+  std::string ignored;
+  const std::optional<std::string> text = ReadSmallFile(file, LargestUserDirs, ignored);
+  if (!text) return std::nullopt;
   std::optional<fs::path> found;
-  for (std::string line; std::getline(in, line);) {
-    std::string_view rest(line);
+  std::string_view lines(*text);
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    std::string_view rest = lines.substr(0, end);
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
     rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
     if (!rest.starts_with(PicturesKey)) continue;
-    const std::optional<std::string> text = Unquote(rest.substr(PicturesKey.size()));
-    if (!text) continue;
-    if (std::optional<fs::path> path = UserDirPath(*text, home)) found = std::move(path);
+    const std::optional<std::string> quoted = Unquote(rest.substr(PicturesKey.size()));
+    if (!quoted) continue;
+    if (std::optional<fs::path> path = UserDirPath(*quoted, home)) found = std::move(path);
   }
   return found;
 }
@@ -73,9 +80,8 @@ fs::path PicturesFolder(std::string_view home, std::string_view config_home) {
 }
 
 fs::path PlayersPicturesFolder() {
-  const char* home = std::getenv("HOME");
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  return PicturesFolder(home ? home : "", config_home ? config_home : "");
+  return PicturesFolder(PlayersHome().string(), config_home ? config_home : "");
 }
 
 std::tm LocalTimeNow() {

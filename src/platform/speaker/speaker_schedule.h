@@ -8,10 +8,14 @@
 // longer agree, where a change would sound too soon, and where the page was hidden or shown since.
 // Its latency is then what the page has lately needed to hand changes on, no less than the lead
 // and at most four leads; on a hidden page, whose timers fire about once a second, a fixed 1.5 s.
+// A page shown again leaves the hidden map's changes still ahead stale: they are cancelled from
+// the first silence after the tone that then sounds, which keeps its length, and the new map's
+// first change comes after it.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 class SpeakerSchedule {
  public:
@@ -24,6 +28,9 @@ class SpeakerSchedule {
     // After a Stop: in how many milliseconds the device may rest if nothing sounds meanwhile.
     // Negative after the others.
     double rest_after_ms;
+    // Every change scheduled from this audio time on, before this one, is stale: negative when
+    // none is.
+    double cancel_from_s = -1;
   };
   // The clocks as the change is handed on.
   struct Clocks {
@@ -48,6 +55,14 @@ class SpeakerSchedule {
 
  private:
   bool NeedsNewMap(double stamp_ms, double at_s, const Clocks& now) const;
+  // The first time from `from_s` on at which the changes scheduled so far leave the speaker
+  // silent, past the ease of the last one before it.
+  double SilentFrom(double from_s) const;
+
+  struct Scheduled {
+    double at_s;
+    uint16_t hz;
+  };
 
   double lead_s_, ramp_s_, rest_ms_;
   double longest_s_, drift_s_;
@@ -55,11 +70,14 @@ class SpeakerSchedule {
   // sounds on that map.
   double anchor_page_ms_ = 0, anchor_audio_s_ = 0;
   double latency_s_;
-  // The latest the page has handed on a change after its stamp (ms), fading slowly. A page just
-  // started (its program still compiling, its first pictures going up) is as late as one lead
-  // before it has shown anything, so the first tones sound two leads behind.
-  double lateness_ms_;
+  // The latest the page has handed on a change after its stamp (ms), fading slowly: what it has
+  // measured, and nothing before it has measured anything, so the first tone sounds one lead
+  // behind its stamp (a late first hand-on is then itself measured, and lengthens the latency of
+  // the next map).
+  double lateness_ms_ = 0;
   bool hidden_ = false;  // whether the map was set for a hidden page
   uint16_t hz_ = 0;
+  // The changes of the current map that may still lie ahead of the audio clock, oldest first.
+  std::vector<Scheduled> ahead_;
   double last_stamp_ms_ = -std::numeric_limits<double>::infinity();
 };

@@ -41,10 +41,3 @@ void ToneTimeline::KeepHistory(bool on) {
   std::lock_guard lock(mutex_);
   keep_history_ = on;
 }
-
-void ToneTimeline::Clear() {
-  std::lock_guard lock(mutex_);
-  pending_.clear();
-  history_.clear();
-  current_ = 0;
-}

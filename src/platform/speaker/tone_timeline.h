@@ -23,11 +23,10 @@ class ToneTimeline {
   std::vector<ToneChange> TakeUntil(int64_t until_us);
   // The stamp of the first change still to be taken, if any.
   std::optional<int64_t> FirstPendingUs() const;
-  // Everything recorded since the last Clear, for logs and tests (unless KeepHistory(false)).
+  // Everything recorded, for logs and tests (unless KeepHistory(false)).
   std::vector<ToneChange> History() const;
   void KeepHistory(bool on);
   uint16_t Current() const;
-  void Clear();
 
  private:
   mutable InheritingMutex mutex_;  // the audio thread takes changes under it

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/screen/pointer_arrow.h"
 #include "platform/web/web_glue.h"
 

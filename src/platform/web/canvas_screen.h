@@ -1,7 +1,8 @@
 // The game's screen on the page's canvas: the framebuffer through the palette, with the mouse
 // pointer drawn over it. A present converts and copies only what changed since the last one (the
 // pixels that changed, where the pointer was and where it is), no more often than the display
-// refreshes; the page scales the canvas to a whole multiple, crisp, in its own style sheet.
+// refreshes; the page's side copies it onto the canvas at the whole multiple the page asks for,
+// pixel for pixel, and the page shrinks that smoothly where the scale it fits is not whole.
 #pragma once
 
 #include <array>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/game_clock.h"
+#include "platform/host/host.h"
+#include "platform/realtime/game_clock.h"
 #include "platform/screen/graphics.h"
-#include "platform/shown_picture.h"
 
 class CanvasScreen {
  public:

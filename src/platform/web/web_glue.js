@@ -1,5 +1,5 @@
 // The browser's side of the web host: the canvas, the wait for the page's next input event, the
-// speaker on Web Audio, the page's console line, the texts for its screen reader mirror, and the
+// speaker on Web Audio, the page's console line, what the game tells its screen reader, and the
 // run's recording. Linked in with --js-library. Closure may
 // rename this file's names, so what the page (page.js) shares with it goes by quoted name.
 
@@ -7,12 +7,35 @@ mergeInto(LibraryManager.library, {
   $Corvane: {
     canvas: null,
     context: null,
+    // The picture at the game's own size, which the shown canvas copies at a whole multiple (the
+    // page's choice, canvas.dataset.multiple), pixel for pixel.
+    source: null,
+    multiple: 1,
     image: null,
     wakeUp: null,
     speaker: null,
 
     canvasElement: function() {
       return document.getElementById('screen');
+    },
+
+    // Copies a rectangle of the source onto the shown canvas at its multiple.
+    show: function(x, y, width, height) {
+      var k = Corvane.multiple;
+      Corvane.context.drawImage(Corvane.source.canvas, x, y, width, height, x * k, y * k, width * k,
+                                height * k);
+    },
+
+    // The shown canvas at the multiple the page asks for, drawn whole again.
+    refit: function() {
+      var canvas = Corvane.canvas, source = Corvane.source.canvas;
+      var k = Math.max(1, Math.round(Number(canvas.dataset['multiple']) || 1));
+      if (k === Corvane.multiple && canvas.width === source.width * k) return;
+      Corvane.multiple = k;
+      canvas.width = source.width * k;
+      canvas.height = source.height * k;
+      Corvane.context.imageSmoothingEnabled = false;
+      Corvane.show(0, 0, source.width, source.height);
     },
 
     // Tells the page (page.js) what happened, when it listens.
@@ -27,11 +50,17 @@ mergeInto(LibraryManager.library, {
   corvane_canvas_open: function(pixels, width, height) {
     var canvas = Corvane.canvasElement();
     var context = canvas && canvas.getContext('2d', {alpha: false});
-    if (!context) return 0;
-    canvas.width = width;
-    canvas.height = height;
+    var sourceCanvas = document.createElement('canvas');
+    var source = sourceCanvas.getContext('2d', {alpha: false});
+    if (!context || !source) return 0;
+    sourceCanvas.width = width;
+    sourceCanvas.height = height;
     Corvane.canvas = canvas;
     Corvane.context = context;
+    Corvane.source = source;
+    Corvane.multiple = 0;
+    Corvane.refit();
+    window.addEventListener('corvane-fit', Corvane.refit);
     Corvane.image =
         new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
     Corvane.notify('corvane-started', null);
@@ -41,12 +70,14 @@ mergeInto(LibraryManager.library, {
   // Copies the given rectangle of the host's pixels onto the canvas.
   corvane_canvas_put__deps: ['$Corvane'],
   corvane_canvas_put: function(x, y, width, height) {
-    Corvane.context.putImageData(Corvane.image, 0, 0, x, y, width, height);
+    Corvane.source.putImageData(Corvane.image, 0, 0, x, y, width, height);
+    Corvane.show(x, y, width, height);
   },
 
   corvane_canvas_close__deps: ['$Corvane'],
   corvane_canvas_close: function() {
     if (!Corvane.context) return;
+    window.removeEventListener('corvane-fit', Corvane.refit);
     Corvane.context.fillStyle = '#000';
     Corvane.context.fillRect(0, 0, Corvane.canvas.width, Corvane.canvas.height);
     Corvane.context = null;
@@ -158,15 +189,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // One change, centred on audio time `at`: a tone of `hz` from silence (edge 0), the end of a
-  // tone (1), or a tone retuned to `hz` (2). After `restAfterMs` (when not negative) with no
-  // change meanwhile, the audio device rests: an idle page then costs nothing; the next tone
-  // wakes it.
+  // tone (1), or a tone retuned to `hz` (2), once every change scheduled from `cancelFrom` on
+  // (when not negative) is dropped. After `restAfterMs` (when not negative) with no change
+  // meanwhile, the audio device rests: an idle page then costs nothing; the next tone wakes it.
   corvane_speaker_change__deps: ['$Corvane'],
-  corvane_speaker_change: function(edge, at, hz, restAfterMs) {
+  corvane_speaker_change: function(edge, at, hz, restAfterMs, cancelFrom) {
     var s = Corvane.speaker;
     var context = s.context;
     var half = s.ramp / 2;
     var frequency = s.oscillator.frequency, gain = s.gain.gain;
+    if (cancelFrom >= 0) {
+      frequency.cancelScheduledValues(cancelFrom);
+      gain.cancelScheduledValues(cancelFrom);
+    }
     if (edge === 0) {
       frequency.setValueAtTime(hz, at - half);
       gain.setValueAtTime(0, at - half);
@@ -224,9 +259,9 @@ mergeInto(LibraryManager.library, {
     if (pads.on && !pads.frame) pads.look();
   },
 
-  corvane_text_drawn__deps: ['$Corvane'],
-  corvane_text_drawn: function(x, y, text, length) {
-    Corvane.notify('corvane-text', {'x': x, 'y': y, 'text': UTF8ToString(text, length)});
+  corvane_told__deps: ['$Corvane'],
+  corvane_told: function(lines, length, ms) {
+    Corvane.notify('corvane-told', {'lines': UTF8ToString(lines, length).split('\n'), 'ms': ms});
   },
 
   corvane_console_write__deps: ['$Corvane'],
@@ -234,10 +269,46 @@ mergeInto(LibraryManager.library, {
     Corvane.notify('corvane-console', UTF8ToString(text, length));
   },
 
-  corvane_recording_ready__deps: ['$Corvane'],
-  corvane_recording_ready: function(text, length) {
-    var file = new Blob([HEAPU8.slice(text, text + length)], {type: 'text/plain'});
-    Corvane.notify('corvane-recording', URL.createObjectURL(file));
+  // The recording, in blocks of the page's own memory, never the game's: at most RecordingLimit
+  // bytes (at 60 pointer moves a second, over ten hours of moving the mouse).
+  $RecordingLimit: 64 * 1024 * 1024,
+  $RecordingBlock: 1024 * 1024,
+  corvane_recording_open__deps: ['$Corvane'],
+  corvane_recording_open: function() {
+    Corvane.recording = {blocks: [], bytes: 0};
+  },
+
+  corvane_recording_write__deps: ['$Corvane', '$RecordingLimit', '$RecordingBlock'],
+  corvane_recording_write: function(data, length) {
+    var r = Corvane.recording;
+    if (r.bytes + length > RecordingLimit) return 0;
+    var from = HEAPU8.subarray(data, data + length);
+    while (from.length) {
+      var at = r.bytes % RecordingBlock;
+      if (at === 0) r.blocks.push(new Uint8Array(RecordingBlock));
+      var part = from.subarray(0, RecordingBlock - at);
+      r.blocks[r.blocks.length - 1].set(part, at);
+      r.bytes += part.length;
+      from = from.subarray(part.length);
+    }
+    return 1;
+  },
+
+  corvane_recording_stopped__deps: ['$Corvane', '$RecordingLimit', '$RecordingBlock'],
+  corvane_recording_stopped: function(wholeBytes) {
+    var r = Corvane.recording;
+    r.bytes = wholeBytes;
+    r.blocks.length = Math.ceil(wholeBytes / RecordingBlock);
+    Corvane.notify('corvane-recording-full', RecordingLimit);
+  },
+
+  corvane_recording_ready__deps: ['$Corvane', '$RecordingBlock'],
+  corvane_recording_ready: function() {
+    var r = Corvane.recording;
+    var parts = r.blocks.map(function(block, i) {
+      return block.subarray(0, Math.min(RecordingBlock, r.bytes - i * RecordingBlock));
+    });
+    Corvane.notify('corvane-recording', URL.createObjectURL(new Blob(parts, {type: 'text/plain'})));
   },
 
   corvane_game_ended__deps: ['$Corvane'],

@@ -4,10 +4,11 @@
 
 #include <utility>
 
-#include "platform/host/program_name.h"
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/input/input_event.h"
+#include "platform/program_name.h"
 #include "platform/screen/graphics.h"
+#include "platform/told.h"
 #include "platform/web/web_glue.h"
 #include "platform/web_keys/web_key_map.h"
 #include "platform/web_keys/web_pad_map.h"
@@ -87,8 +88,10 @@ bool WebHost::OpenScreen(std::string& why) {
   if (!screen_.Open(why)) return false;
   speaker_.Open();
   Listen(true);
-  ListenToText([](int x, int y, std::string_view text) {
-    corvane_text_drawn(x, y, text.data(), text.size());
+  ListenToTold([](const Told& told) {
+    std::string lines;
+    for (const std::string& line : told.lines) lines += (lines.empty() ? "" : "\n") + line;
+    corvane_told(lines.data(), lines.size(), static_cast<double>(told.ms));
   });
   return true;
 }
@@ -98,7 +101,7 @@ void WebHost::ReportNoScreen(std::string_view why) {
 }
 
 void WebHost::CloseScreen() {
-  ListenToText(nullptr);
+  ListenToTold(nullptr);
   Listen(false);
   screen_.Close();
 }

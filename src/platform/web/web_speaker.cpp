@@ -5,15 +5,19 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/host_contract.h"
+#include "platform/host/host.h"
 #include "platform/speaker/square_wave.h"
 #include "platform/web/web_glue.h"
 
 namespace {
 
-// Beyond the page's own timer slack (a few milliseconds, more while a frame is drawn), the margin
-// by which the game stamps a change before it must sound.
-constexpr double LeadMs = 20;
+// Beyond the lateness the page has shown in handing changes on (which the schedule measures), the
+// margin by which a change is scheduled ahead of the audio clock: the smallest that has never
+// moved a change in chromium with two cores kept busy on a loaded machine
+// (tests/web/web_sound.test.js, 144 changes of 24 chirps a run). At 10 ms one change of a run
+// came within its ease of the audio clock (moved); at 15 ms the tightest margin left 4.6 to
+// 8.3 ms in five runs.
+constexpr double LeadMs = 15;
 // Each change is eased over the desktop's crossfade, centred on its time, so edges do not click.
 constexpr double RampMs = SquareWave::RampSeconds * 1000;
 // After this long silent the audio device is let go until the next tone.
@@ -29,7 +33,6 @@ WebSpeaker::WebSpeaker(double origin_ms)
 void WebSpeaker::Open() {
   if (open_) return;
   corvane_speaker_open(RampMs, Level);
-  Speaker().KeepHistory(false);  // a long run would pile up every tone
   open_ = true;
 }
 
@@ -52,5 +55,6 @@ void WebSpeaker::Hand(double stamp_ms, uint16_t hz) {
   if (audio_s < 0) return;  // nothing can sound yet, or the page is muted
   const SpeakerSchedule::Step step =
       schedule_.Change(stamp_ms, hz, {emscripten_get_now(), audio_s, hidden != 0});
-  corvane_speaker_change(static_cast<int>(step.edge), step.at_s, hz, step.rest_after_ms);
+  corvane_speaker_change(static_cast<int>(step.edge), step.at_s, hz, step.rest_after_ms,
+                         step.cancel_from_s);
 }

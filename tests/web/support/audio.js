@@ -1,7 +1,7 @@
 'use strict';
 // What the page schedules on Web Audio, read back: every automation call on the speaker's
-// oscillator frequency and gain, with how far ahead of the audio clock it was made, turned back
-// into tone changes.
+// oscillator frequency and gain, with how far ahead of the audio clock it was made, and every
+// cancellation, turned back into the tone changes that stand.
 
 // Runs in the page before its own scripts: the calls in window.recordedAudioCalls, and the times
 // of the keys pressed in window.keyTimes.
@@ -35,6 +35,27 @@ function recordAudioCalls() {
       return original.call(this, value, time);
     };
   }
+  const cancel = AudioParam.prototype.cancelScheduledValues;
+  AudioParam.prototype.cancelScheduledValues = function(time) {
+    calls.push({ param: kinds.get(this), method: 'cancelScheduledValues', time, page: performance.now() });
+    return cancel.call(this, time);
+  };
+}
+
+// The calls that stand: each cancelScheduledValues drops the calls on its parameter made before
+// it at its time or later, as Web Audio does.
+function standingCalls(calls) {
+  const standing = [];
+  for (const call of calls) {
+    if (call.method !== 'cancelScheduledValues') {
+      standing.push(call);
+      continue;
+    }
+    for (let i = standing.length - 1; i >= 0; --i) {
+      if (standing[i].param === call.param && standing[i].time >= call.time) standing.splice(i, 1);
+    }
+  }
+  return standing;
 }
 
 // The calls as tone changes { ms, hz, ahead } on the audio clock: a gain ramp is a change at its
@@ -43,7 +64,7 @@ function recordAudioCalls() {
 function toneChanges(calls) {
   const changes = [];
   let on = false, hz = 0, rampFrom = null;
-  for (const call of calls) {
+  for (const call of standingCalls(calls)) {
     if (call.param === 'frequency') {
       hz = call.value;
       if (on) changes.push({ ms: call.time * 1000, hz, ahead: call.ahead });

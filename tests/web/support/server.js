@@ -26,11 +26,12 @@ function startServer(folder) {
 // { url, requests: ['/corvane.wasm?v=...', ...] as they came, sent: bytes of every answer's
 // body as sent (gzipped where it was), close() }. Setting `slow` to { latencyMs, bytesPerSecond }
 // makes every request wait that long and every answer come at that rate, as a slow network would,
-// for the page and its service worker alike.
+// for the page and its service worker alike. Setting `stalled` to a pattern leaves every request
+// whose address matches it unanswered, as a download stalled for good.
 async function serve(folder) {
   const { port, child } = await startServer(folder);
   const requests = [];
-  const served = { requests, sent: 0, slow: null };
+  const served = { requests, sent: 0, slow: null, stalled: null };
   const pass = (request, response) => {
     const upstream = http.request({ port, host: '127.0.0.1', path: request.url, method: request.method,
                                     headers: request.headers }, (answer) => {
@@ -48,6 +49,7 @@ async function serve(folder) {
   };
   const proxy = http.createServer((request, response) => {
     requests.push(request.url);
+    if (served.stalled && served.stalled.test(request.url)) return;
     if (served.slow) setTimeout(() => pass(request, response), served.slow.latencyMs);
     else pass(request, response);
   });

@@ -1,4 +1,4 @@
-#include "platform/host/program_name.h"
+#include "platform/program_name.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/host/game_clock.h"
+#include "platform/realtime/game_clock.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,8 @@
-#include "platform/platform.h"
+#include "platform/host/host.h"
 
 #include "platform/console.h"
+#include "platform/host/machine.h"
+#include "platform/platform.h"
 #include "platform/recording/recording.h"
 
 bool TakeInput(const InputEvent& event) {
@@ -13,16 +15,16 @@ bool TakeInput(const InputEvent& event) {
     case InputEvent::Kind::Key:
       break;
     case InputEvent::Kind::Move:
-      Mouse().Move(event.x, event.y);
+      CurrentMachine().mouse.Move(event.x, event.y);
       break;
     case InputEvent::Kind::Press:
-      Mouse().Press(event.button, event.x, event.y);
+      CurrentMachine().mouse.Press(event.button, event.x, event.y);
       break;
     case InputEvent::Kind::Release:
-      Mouse().Release(event.button, event.x, event.y);
+      CurrentMachine().mouse.Release(event.button, event.x, event.y);
       break;
     case InputEvent::Kind::FocusLost:
-      Mouse().ReleaseAll();
+      CurrentMachine().mouse.ReleaseAll();
       break;
     case InputEvent::Kind::Close:
       RecordTaken(ReadClock(true));  // the run ends here, however the clock stands

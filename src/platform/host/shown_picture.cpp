@@ -1,6 +1,5 @@
-#include "platform/shown_picture.h"
+#include "platform/host/host.h"
 
-#include "platform/platform.h"
 #include "platform/screen/graphics.h"
 
 bool ShownPicture::Outdated(bool pointer_allowed) const {
