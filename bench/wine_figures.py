@@ -10,7 +10,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 os.environ["CORVANE_WINDOWS_BUILD"] = os.path.abspath(sys.argv[1])
-os.environ.setdefault("CORVANE_REPLAY", "")
+# The desktop harness reads the screen's colours from a Linux replay: the one tests/windows builds.
+os.environ.setdefault("CORVANE_REPLAY", os.path.join(os.environ["CORVANE_WINDOWS_BUILD"], "native",
+                                                   "tools", "replay", "corvane-replay"))
 os.environ.setdefault("CORVANE_BINARY", "")
 IDLE_SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
 LAUNCHES = 5
@@ -18,7 +20,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import wine  # noqa: E402
 from desktop_figures import cpu_seconds, verdict  # noqa: E402
-from test_desktop_play import main_screen_shown, title_box_shown  # noqa: E402
+from screens import main_screen_shown, title_box_shown  # noqa: E402
 
 
 def wineserver_pid(prefix):
