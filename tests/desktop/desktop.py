@@ -17,6 +17,11 @@ from PIL import Image
 from Xlib import X, protocol
 from Xlib import display as xdisplay
 
+# No program a test starts reads or writes the settings of the machine's user (another build's, or
+# another test's, would be read as damaged): a folder of this process's own, unless a test names
+# another.
+SETTINGS_HOME = tempfile.TemporaryDirectory(prefix="corvane-test-settings-")
+os.environ["XDG_CONFIG_HOME"] = SETTINGS_HOME.name
 # Room for a busy machine of two cores.
 WINDOW_TIMEOUT_S = 30.0
 SCREEN_TIMEOUT_S = 30.0
