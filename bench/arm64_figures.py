@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import desktop  # noqa: E402
 from desktop_figures import (SCREENS, cpu_seconds, idle_shares, peak_resident_mb,  # noqa: E402
                              verdict)
-from test_desktop_play import main_screen_shown, title_box_shown  # noqa: E402
+from screens import main_screen_shown, title_box_shown  # noqa: E402
 
 PULL_TIMEOUT_S = 300.0  # a pull under the emulator at 3x
 # The X screens on which the window opens at each whole multiple of 640 x 480.

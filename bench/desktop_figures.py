@@ -34,7 +34,7 @@ PRESSES = 12
 
 # The desktop tests' harness and their screen predicates.
 os.environ.setdefault("CORVANE_BINARY", GAME)
-os.environ.setdefault("CORVANE_REPLAY", "")
+os.environ.setdefault("CORVANE_REPLAY", os.path.join(BUILD, "tools", "replay", "corvane-replay"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import desktop  # noqa: E402
 import numpy as np  # noqa: E402
@@ -42,9 +42,9 @@ import sound_server  # noqa: E402
 from test_desktop_sound_servers import (NO_BUS, SERVERS, priority_to_be_had,  # noqa: E402
                                         stream_on_realtime_priority,
                                         without_realtime_priority)
-from test_desktop_sound import measure  # noqa: E402
-from test_desktop_play import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
-                               title_box_shown)
+from captured_sound import measure  # noqa: E402
+from screens import (main_screen_shown, quit_dialog_gone, quit_dialog_shown,  # noqa: E402
+                     title_box_shown)
 from Xlib import X, XK, display  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 

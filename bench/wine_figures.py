@@ -13,7 +13,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 os.environ["CORVANE_WINDOWS_BUILD"] = os.path.abspath(sys.argv[1])
-os.environ.setdefault("CORVANE_REPLAY", "")
+# The desktop harness reads the screen's colours from a Linux replay: the one tests/windows builds.
+os.environ.setdefault("CORVANE_REPLAY", os.path.join(os.environ["CORVANE_WINDOWS_BUILD"], "native",
+                                                   "tools", "replay", "corvane-replay"))
 os.environ.setdefault("CORVANE_BINARY", "")
 BENCH_BUILD = os.path.abspath(sys.argv[2])
 IDLE_SECONDS = float(sys.argv[3]) if len(sys.argv) > 3 else 30.0
@@ -23,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 import wine  # noqa: E402
 sys.argv[1:] = [BENCH_BUILD]  # the native build's sink clock, for desktop_figures
 from desktop_figures import PRESSES, cpu_seconds, sound_delays, verdict  # noqa: E402
-from test_desktop_play import main_screen_shown, title_box_shown  # noqa: E402
+from screens import main_screen_shown, title_box_shown  # noqa: E402
 from Xlib import display  # noqa: E402
 
 

@@ -1,7 +1,8 @@
 """Drives the real game in a private X server, as a player would: keys and clicks through xdotool,
 screenshots of the window mapped back to the game's 16 colours, and the exit code at the end."""
 
-import io
+import contextlib
+import glob
 import os
 import select
 import socket
@@ -11,12 +12,16 @@ import tempfile
 import time
 
 import numpy as np
+import Xlib.error
 from PIL import Image
+from Xlib import X, protocol
+from Xlib import display as xdisplay
 
-PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
-WIDTH, HEIGHT = 640, 480
-TITLE = "Corvane Version 3"
+# No program a test starts reads or writes the settings of the machine's user (another build's, or
+# another test's, would be read as damaged): a folder of this process's own, unless a test names
+# another.
+SETTINGS_HOME = tempfile.TemporaryDirectory(prefix="corvane-test-settings-")
+os.environ["XDG_CONFIG_HOME"] = SETTINGS_HOME.name
 # Room for a busy machine of two cores.
 WINDOW_TIMEOUT_S = 30.0
 SCREEN_TIMEOUT_S = 30.0
@@ -54,17 +59,30 @@ class XServer:
         self.config = tempfile.TemporaryDirectory()
         self.env = dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=self.config.name)
         self.env.pop("SDL_VIDEODRIVER", None)
+        self.connection = None
 
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
 
     def picture(self):
-        """The whole screen as an H x W x 3 picture."""
-        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.env,
-                              capture_output=True, check=True).stdout
-        return np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+        """The whole screen as an H x W x 3 picture, read from the X server over a connection of
+        the test's own (a few milliseconds, where a screenshot program takes tens: the tests look
+        at the screen ten times a second while they wait)."""
+        if self.connection is None:
+            self.connection = xdisplay.Display(self.display)
+        screen = self.connection.screen()
+        width, height = screen.width_in_pixels, screen.height_in_pixels
+        image = screen.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        assert screen.root_depth == 24 and len(image.data) == 4 * width * height, \
+            "a screen of 24 bits a pixel, 32 bits apart"
+        order = "<" if self.connection.display.info.image_byte_order == X.LSBFirst else ">"
+        pixels = np.frombuffer(image.data, dtype=order + "u4").reshape(height, width)
+        return np.stack([pixels >> 16, pixels >> 8, pixels], axis=-1).astype(np.uint8)
 
     def close(self):
+        if self.connection is not None:
+            with contextlib.suppress(Xlib.error.ConnectionClosedError, OSError):
+                self.connection.close()
         self.process.terminate()
         self.process.wait(timeout=EXIT_TIMEOUT_S)
         self.config.cleanup()
@@ -243,14 +261,24 @@ def start_game(test, binary, **options):
     return xserver, game
 
 
-def replay(replay_binary, script_text, shots):
-    """Frames of the headless host for a script: {name: indices}."""
+def replay_images(replay_binary, script_text, shots):
+    """Frames of the headless host for a script: {name: picture}, each a PNG of colour indices
+    whose palette is the game's."""
     with tempfile.TemporaryDirectory() as out:
         script = os.path.join(out, "script.txt")
         with open(script, "w") as f:
             f.write(script_text)
         subprocess.run([replay_binary, script, out], check=True, capture_output=True)
-        return {name: np.asarray(Image.open(os.path.join(out, name))) for name in shots}
+        pictures = {name: Image.open(os.path.join(out, name)) for name in shots}
+        for picture in pictures.values():
+            picture.load()
+        return pictures
+
+
+def replay(replay_binary, script_text, shots):
+    """Frames of the headless host for a script: {name: indices}."""
+    return {name: np.asarray(picture)
+            for name, picture in replay_images(replay_binary, script_text, shots).items()}
 
 
 STAR_AREA = (slice(30, 450), slice(13, 613))
@@ -273,8 +301,7 @@ def differences_outside_stars(real, expected, pointer=None):
 
 def close_window(xserver, window):
     """What the window's close button does: WM_DELETE_WINDOW sent to the window."""
-    from Xlib import X, display, protocol
-    d = display.Display(xserver.display)
+    d = xdisplay.Display(xserver.display)
     target = d.create_resource_object("window", int(window))
     protocols = d.intern_atom("WM_PROTOCOLS")
     delete = d.intern_atom("WM_DELETE_WINDOW")
@@ -348,3 +375,47 @@ def replay_recording(replay_binary, recording, folder):
     tones = [(int(hz), float(end) - float(start))
              for (start, hz), (end, _) in zip(changes, changes[1:]) if int(hz) > 0]
     return frames, tones, done.stdout
+
+
+def time_to_exit(game, end, patience_s=10.0):
+    """Seconds from the end being sent to the process having exited, and the exit code. A game
+    still running 2 s on has its threads' stacks printed."""
+    started = time.monotonic()
+    end(game)
+    code = game.wait_exit(timeout=patience_s, stacks_after=2)
+    return time.monotonic() - started, code
+
+
+def stdout_full():
+    """As `descriptors` of a Game: the program's standard output on /dev/full, where every write
+    fails."""
+    full = os.open("/dev/full", os.O_WRONLY)
+    os.dup2(full, 1)
+    os.close(full)
+
+
+# Frozen at this time of day, every Randomize seeds the same numbers: the pull stops on club,
+# heart, club, club, three alike, which pays 5 times the bet (found by trying times of day with the
+# real program).
+WINNING_TIME = "2024-01-01 00:00:03"
+WINNING_MULTIPLIER = 5
+
+
+def frozen_clock(time_of_day):
+    """Environment that freezes the program's time of day (its monotonic clock stays real)."""
+    found = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
+    assert found, "libfaketime is missing: scripts/install-deps --tests installs it"
+    return {"LD_PRELOAD": found[0], "FAKETIME": time_of_day, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+
+def screen_format(replay_binary):
+    """The game's screen as its own code has it: its 16 colours (0xRRGGBB) and its size, from a
+    frame of the headless host (which writes the screen's palette into every PNG)."""
+    frame = replay_images(replay_binary, "at 100 shot frame.png\n", ["frame.png"])["frame.png"]
+    rgb = frame.getpalette()[:48]
+    colours = [(r << 16) | (g << 8) | b for r, g, b in zip(rgb[0::3], rgb[1::3], rgb[2::3])]
+    assert len(set(colours)) == 16, f"the headless frame's palette: {colours}"
+    return colours, frame.width, frame.height
+
+
+PALETTE, WIDTH, HEIGHT = screen_format(os.environ["CORVANE_REPLAY"])

@@ -14,7 +14,8 @@ import time
 import unittest
 
 import desktop
-from test_desktop_faults import FRAMES_SCRIPT, POINTER_ASIDE, Screens, time_to_exit
+from desktop import time_to_exit
+from screens import FRAMES_SCRIPT, POINTER_ASIDE, Screens
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]

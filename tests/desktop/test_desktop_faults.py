@@ -10,34 +10,17 @@ import subprocess
 import time
 import unittest
 
-import numpy as np
 from Xlib import X, display
 
 import desktop
-from test_desktop_play import (BUTTONS, MESSAGE, NO_STARS, POINTER_ASIDE, PURSE, about_box_resting,
-                               farewell_shown, main_screen_shown, quit_dialog_shown,
-                               title_box_shown)
-from test_desktop_sound import ACCEPTANCE_CHIRP, WINNING_TIME, Capture, frozen_clock, measure
+from captured_sound import ACCEPTANCE_CHIRP, Capture, measure
+from desktop import WINNING_TIME, frozen_clock, stdout_full, time_to_exit
+from screens import BUTTONS, FRAMES_SCRIPT, POINTER_ASIDE, Screens
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]
 END_WITHIN_S = 0.2
 PR_SET_CHILD_SUBREAPER = 36
-
-# The headless frames: no stars (all of them on one pixel), and the pull stopping on club, heart,
-# club, club, as the frozen clock of WINNING_TIME makes it stop.
-PULL_AS_FROZEN = ["0"] * 96 + ["2", "0", "2", "2"]
-FRAMES_SCRIPT = NO_STARS.rstrip("\n") + " " + " ".join(PULL_AS_FROZEN) + """
-at 1000 key 32
-at 4000 key '1'
-at 4500 shot bet1.png
-at 5000 key 'r'
-at 6000 key '2'
-at 6500 shot bet10.png
-at 7000 key 32
-at 7500 shot spin.png
-""" + "at 30000 key '1'\n" * 15 + "at 35000 shot fifteen_bets.png\n"
-
 
 def setUpModule():
     # Whatever the program leaves behind when it ends is handed to this process, to be seen.
@@ -58,75 +41,6 @@ def children_of_this_process():
         if int(parent) == os.getpid():
             found.append((int(entry), state))
     return found
-
-
-class Screens:
-    """Brings a fresh game to each screen a run can be ended on (the frames are the headless
-    host's for the same keys)."""
-
-    def __init__(self, frames):
-        self.frames = frames
-
-    def purse_as_in(self, screen, frame):
-        return desktop.same_text(screen, self.frames[frame], PURSE)
-
-    def wait_purse(self, game, frame):
-        game.wait_for(lambda s: self.purse_as_in(s, frame), timeout=30,
-                      what=f"the purse of {frame}")
-
-    def message_as_in(self, screen, frame):
-        return np.array_equal(screen[MESSAGE], self.frames[frame][MESSAGE])
-
-    def wait_message(self, game, frame):
-        game.wait_for(lambda s: self.message_as_in(s, frame), timeout=30,
-                      what=f"the message of {frame}")
-
-    def title(self, game):
-        game.wait_for(title_box_shown, what="the title box")
-
-    def main(self, game):
-        self.title(game)
-        game.key("space")
-        game.wait_for(main_screen_shown, what="the main screen")
-
-    def bet_ten_pulled(self, game):
-        self.main(game)
-        game.key("2")
-        self.wait_purse(game, "bet10.png")
-        game.key("space")
-        self.wait_message(game, "spin.png")
-
-    def mid_count_up(self, game):
-        self.bet_ten_pulled(game)
-        self.counting_up(game)
-
-    def counting_up(self, game):
-        game.wait_for(lambda s: not self.purse_as_in(s, "bet10.png"), timeout=30,
-                      what="the count-up")
-
-    def quit_dialog(self, game):
-        self.main(game)
-        game.key("Escape")
-        game.wait_for(quit_dialog_shown, what="the quit dialog")
-
-    def about_box(self, game):
-        self.main(game)
-        game.key("semicolon")
-        game.wait_for(about_box_resting, what="the about box's wait")
-
-    def farewell(self, game):
-        self.quit_dialog(game)
-        game.key("y")
-        game.wait_for(farewell_shown, what="the farewell screen")
-
-    def quit_from_main(self, game):
-        """Through the quit dialog and the farewell to the end of the run: its exit code."""
-        game.key("Escape")
-        game.wait_for(quit_dialog_shown, what="the quit dialog")
-        game.key("y")
-        game.wait_for(farewell_shown, what="the farewell screen")
-        game.key("space")
-        return game.wait_exit()
 
 
 def close_request(game):
@@ -150,15 +64,6 @@ ENDS = [("close button", close_request), ("SIGINT", interrupt), ("SIGTERM", term
         ("SIGQUIT", quit_signal)]
 
 
-def time_to_exit(game, end, patience_s=10.0):
-    """Seconds from the end being sent to the process having exited, and the exit code. A game
-    still running 2 s on has its threads' stacks printed."""
-    started = time.monotonic()
-    end(game)
-    code = game.wait_exit(timeout=patience_s, stacks_after=2)
-    return time.monotonic() - started, code
-
-
 def all_closed():
     for fd in (0, 1, 2):
         os.close(fd)
@@ -166,12 +71,6 @@ def all_closed():
 
 def stderr_closed():
     os.close(2)
-
-
-def stdout_full():
-    full = os.open("/dev/full", os.O_WRONLY)
-    os.dup2(full, 1)
-    os.close(full)
 
 
 # As some launchers start a program.

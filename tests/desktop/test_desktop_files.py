@@ -12,8 +12,8 @@ import tempfile
 import unittest
 
 import desktop
-from test_desktop_faults import stdout_full
-from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
+from desktop import stdout_full
+from screens import POINTER_ASIDE, main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]

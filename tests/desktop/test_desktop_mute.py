@@ -3,7 +3,7 @@ again, it sounds as before. The game never sees the key: the run's keys do what 
 
 import unittest
 
-from test_desktop_sound import captured_run, sounds
+from captured_sound import captured_run, sounds
 
 KEYS = ["1", "2", "Escape", "y", "space"]  # two bets' chirps, then quit
 

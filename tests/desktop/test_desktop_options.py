@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 import desktop
-from test_desktop_play import title_box_shown
+from screens import title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 HEADER = "# corvane window settings 1\n"

@@ -10,67 +10,12 @@ import unittest
 import numpy as np
 
 import desktop
+from screens import (BUTTONS, CLOSE_BOX, DIALOG_CANCEL, MAIN_SCRIPT, POINTER_ASIDE, PURSE, REELS,
+                     assert_screen_matches, farewell_shown, main_screen_shown, quit_dialog_gone,
+                     quit_dialog_shown, title_box_shown)
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]
-POINTER_ASIDE = (636, 476)  # the arrow then covers only the last few pixels of the screen
-
-# The headless frames are drawn without a starfield: all 2000 stars fall on the one pixel (13, 30),
-# so what the real screen shows beyond them can only be its stars.
-NO_STARS = "random " + " ".join(["0"] * 6000) + "\n"
-MAIN_SCRIPT = NO_STARS + """
-at 1000 key 32
-at 3900 shot main.png
-at 4000 key '2'
-at 6000 shot bet10.png
-at 7000 key 'r'
-""" + "".join(f"at {8000 + 1000 * n} key '1'\nat {8500 + 1000 * n} shot bet1x{n}.png\n"
-              for n in range(1, 11))
-
-
-def title_box_shown(screen):
-    return screen[160, 300] == 7 and screen[149, 179] == 15
-
-
-def main_screen_shown(screen):
-    return screen[300, 205] == 7 and screen[135, 300] == 7 and screen[459, 15] == 7
-
-
-def credits_shown(screen):
-    return (screen[160, 300] == 7 and (screen[210:218, 210:402] == 0).any()
-            and not (screen[220:228, 247:383] == 0).any() and screen[200, 179] == 15)
-
-
-def about_box_resting(screen):
-    # "Programmer" (yellow) at y 150 and the e-mail address (green) at y 290, where the scroll's
-    # last step leaves them; a star of those colours is a single pixel, a line of text is many.
-    return (int((screen[150:158, 288:368] == 14).sum()) > 60
-            and int((screen[290:298, 232:416] == 10).sum()) > 60)
-
-
-DIALOG_STRIP = (slice(152, 167), slice(405, 431))  # blue in the dialog, outside the machine
-
-
-def quit_dialog_shown(screen):
-    return (screen[DIALOG_STRIP] == 1).all() and screen[250, 190] == 7
-
-
-def quit_dialog_gone(screen):
-    # Black with a few of the wipe's dots.
-    return (screen[DIALOG_STRIP] == 0).mean() > 0.9 and screen[140, 300] == 7
-
-
-def farewell_shown(screen):
-    return screen[160, 300] == 7 and screen[15, 300] == 0 and screen[465, 30] == 0
-
-
-# Centres of what a player clicks, in game pixels.
-BUTTONS = {"Credit": (46, 469), "Bet 1": (123, 469), "Bet 10": (204, 469), "Pull Slot": (557, 469)}
-CLOSE_BOX = (610, 18)
-DIALOG_QUIT, DIALOG_CANCEL = (252, 284), (382, 284)
-PURSE = (slice(350, 358), slice(220, 420))
-MESSAGE = (slice(298, 312), slice(215, 391))
-REELS = (slice(201, 220), slice(251, 350))  # the reel window's inside
 
 
 class DesktopPlay(unittest.TestCase):
@@ -83,26 +28,29 @@ class DesktopPlay(unittest.TestCase):
         self.x, self.game = desktop.start_game(self, BINARY)
         self.game.move(*POINTER_ASIDE)
 
-    def assertScreenMatches(self, screen, expected):
-        fixed, stars, wrong = desktop.differences_outside_stars(screen, expected, POINTER_ASIDE)
-        self.assertEqual(len(fixed), 0, f"pixels differ outside the starfield: {fixed[:10]}")
-        self.assertEqual(len(wrong), 0, f"starfield pixels that are no star: {wrong[:10]}")
-        self.assertLessEqual(stars, 2000)
-
     def reach_main_screen(self):
         self.game.wait_for(title_box_shown, what="the title box")
         self.game.key("space")
         return self.game.wait_for(main_screen_shown, what="the main screen")
 
+    def assert_screen_comes_to(self, frame):
+        """Waits for the screen to show all of the headless frame outside its starfield, then
+        checks it whole; a screen that never does is checked as it stands, its pixels named."""
+        expected = self.frames[frame]
+
+        def drawn(screen):
+            return len(desktop.differences_outside_stars(screen, expected, POINTER_ASIDE)[0]) == 0
+        try:
+            screen = self.game.wait_for(drawn, what=f"the screen of {frame}")
+        except AssertionError:
+            screen = self.game.screen()
+        assert_screen_matches(self, screen, expected)
+
     def test_main_screen_then_a_bet_by_key(self):
         self.reach_main_screen()
-        time.sleep(0.3)
-        self.assertScreenMatches(self.game.screen(), self.frames["main.png"])
+        self.assert_screen_comes_to("main.png")
         self.game.key("2")
-        expected = self.frames["bet10.png"]
-        self.game.wait_for(lambda s: desktop.same_text(s, expected, PURSE), what="4990 in hand")
-        time.sleep(0.3)
-        self.assertScreenMatches(self.game.screen(), expected)
+        self.assert_screen_comes_to("bet10.png")
 
     def test_clicks_bet_open_the_dialog_cancel_it_and_keys_quit(self):
         self.reach_main_screen()

@@ -14,7 +14,8 @@ import numpy as np
 
 import desktop
 from desktop import replay_recording, rest, without_arrow
-from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
+from recordings import DAMAGED, SHORT_RUN
+from screens import POINTER_ASIDE, main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]
@@ -54,15 +55,12 @@ class EndedRecording(unittest.TestCase):
 
 
 class PlayedRecording(unittest.TestCase):
-    RECORDING = ("recording 1 corvane 3.0.0\nat 40 move 636 476\nat 700 key 32\n"
-                 "at 700 seed 3372889313\nat 2500.250 key 49\nat 3000 key 50\n")
-
     def test_play_shows_the_run_and_only_esc_or_the_close_button_ends_it(self):
         for end in ("Escape", "close button"):
             with self.subTest(end=end), tempfile.TemporaryDirectory() as folder:
                 path = os.path.join(folder, "run.txt")
                 with open(path, "w") as f:
-                    f.write(self.RECORDING)
+                    f.write(SHORT_RUN)
                 frames, _, _ = replay_recording(REPLAY, path, folder)
                 _, game = desktop.start_game(self, BINARY, args=["--play", path])
                 last = frames[-1]
@@ -76,16 +74,6 @@ class PlayedRecording(unittest.TestCase):
                 else:
                     close_button(game)
                 self.assertEqual(game.wait_exit(), 0)
-
-
-DAMAGED = [
-    ("cut short", "recording 1 corvane 3.0.0\nat 700 key 32\nat 9", "line 3: the line is cut short"),
-    ("another format", "recording 7 corvane 9.0.0\nat 700 key 32\n",
-     "line 1: a recording in format 7; this version of the game reads format 1 only"),
-    ("foreign", "\x89PNG\r\n\x1a\n", "line 1: a line begins with"),
-    ("damaged", "recording 1 corvane 3.0.0\nat 700 key 32\nat 800 kee 1\n",
-     "line 3: cannot read \"kee\""),
-]
 
 
 class RefusedStart(unittest.TestCase):

@@ -12,11 +12,10 @@ import numpy as np
 
 import desktop
 from desktop import replay_recording, rest, without_arrow
-from test_desktop_full_run import machine_redrawn
-from test_desktop_play import (BUTTONS, CLOSE_BOX, DIALOG_CANCEL, POINTER_ASIDE, about_box_resting,
-                               credits_shown, farewell_shown, main_screen_shown, quit_dialog_gone,
-                               quit_dialog_shown, title_box_shown)
-from test_desktop_sound import measure
+from captured_sound import measure
+from screens import (BUTTONS, CLOSE_BOX, DIALOG_CANCEL, POINTER_ASIDE, about_box_resting,
+                     credits_shown, farewell_shown, machine_redrawn, main_screen_shown,
+                     quit_dialog_gone, quit_dialog_shown, title_box_shown)
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]

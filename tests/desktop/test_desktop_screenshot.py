@@ -14,7 +14,7 @@ import numpy as np
 from PIL import Image
 
 import desktop
-from test_desktop_play import title_box_shown
+from screens import title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]

@@ -19,8 +19,8 @@ import numpy as np
 
 import desktop
 import sound_server
-from test_desktop_play import MESSAGE, POINTER_ASIDE, main_screen_shown, title_box_shown
-from test_desktop_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
+from captured_sound import MS, PULL_PAUSES_MS, PULL_TICK, measure
+from screens import MESSAGE, POINTER_ASIDE, main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 SERVERS = {"PipeWire": lambda: sound_server.PipeWire(pulse=True),

@@ -14,7 +14,7 @@ import unittest
 import desktop
 from desktop import replay_recording
 from speech_server import SpeechServer
-from test_desktop_play import title_box_shown
+from screens import title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]

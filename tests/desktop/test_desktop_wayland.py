@@ -10,10 +10,10 @@ import unittest
 import numpy as np
 
 import desktop
-import test_desktop_full_run
-import test_desktop_play
 import wayland
-from test_desktop_play import MAIN_SCRIPT, POINTER_ASIDE, main_screen_shown, title_box_shown
+from full_run import WholeRuns
+from screens import (MAIN_SCRIPT, POINTER_ASIDE, assert_screen_matches, main_screen_shown,
+                     title_box_shown)
 
 BINARY = os.environ["CORVANE_BINARY"]
 REPLAY = os.environ["CORVANE_REPLAY"]
@@ -22,12 +22,12 @@ REPLAY = os.environ["CORVANE_REPLAY"]
 CLOSE_BUTTON = (-17, -12)
 
 
-class WaylandFullRun(test_desktop_full_run.FullRun):
+class WaylandFullRun(WholeRuns, unittest.TestCase):
     def setUp(self):
         self.x, self.game = wayland.start_game(self, BINARY)
 
 
-class XWaylandFullRun(test_desktop_full_run.FullRun):
+class XWaylandFullRun(WholeRuns, unittest.TestCase):
     def setUp(self):
         self.x, self.game = wayland.start_game(self, BINARY, xwayland=True)
 
@@ -66,7 +66,7 @@ class WaylandWindow(unittest.TestCase):
                 self.assertEqual(int(uneven.sum()), 0, f"blended at {np.argwhere(uneven)[:10]}")
                 screen = desktop.to_indices(np.ascontiguousarray(blocks[:, 0, :, 0]))
                 self.assertFalse((screen < 0).any(), "colours the game does not have")
-                test_desktop_play.DesktopPlay.assertScreenMatches(self, screen, expected)
+                assert_screen_matches(self, screen, expected)
 
 
 class SeatlessCompositor(unittest.TestCase):

@@ -7,7 +7,7 @@ import signal
 import unittest
 
 import desktop
-from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
+from screens import POINTER_ASIDE, main_screen_shown, title_box_shown
 
 BINARY = os.environ["CORVANE_BINARY"]
 # libdbus keeps a buffer to the end of the process, found in any run that exits.

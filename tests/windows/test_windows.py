@@ -16,13 +16,13 @@ import numpy as np
 from PIL import Image
 
 import desktop
+import window_manager
 import wine
 from desktop import replay_recording, rest, wait_until, without_arrow
-from test_desktop_full_run import STEPS
-from test_desktop_play import POINTER_ASIDE, main_screen_shown, title_box_shown
-import test_desktop_recording
-import test_desktop_window_manager as window_manager
-from test_desktop_sound import measure
+from captured_sound import measure
+from full_run import STEPS
+from recordings import DAMAGED, SHORT_RUN
+from screens import POINTER_ASIDE, main_screen_shown, title_box_shown
 
 VERSION = os.environ["CORVANE_VERSION"]
 WINE = None
@@ -141,7 +141,7 @@ class WindowsDesktop(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, UNICODE_NAMES[-1])
             with open(path, "w") as f:
-                f.write(test_desktop_recording.PlayedRecording.RECORDING)
+                f.write(SHORT_RUN)
             last = replay_recording(wine.REPLAY, path, folder)[0][-1]
             game = wine.Game(WINE, args=["--play", wine.windows_path(path)])
             self.addCleanup(game.kill)
@@ -150,7 +150,7 @@ class WindowsDesktop(unittest.TestCase):
             self.assertEqual(game.wait_exit(), 0)
 
     def test_a_start_up_failure_shows_a_message_box_says_it_and_ends_with_code_two(self):
-        _, text, said = test_desktop_recording.DAMAGED[0]
+        _, text, said = DAMAGED[0]
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "run.txt")
             with open(path, "w") as f:
