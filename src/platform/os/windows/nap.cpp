@@ -1,7 +1,10 @@
 #include "platform/os/nap.h"
 
-#include <timeapi.h>
+// timeapi.h needs windows.h's types before it: not in the sorted order.
+// clang-format off
 #include <windows.h>
+#include <timeapi.h>
+// clang-format on
 
 // Windows wakes a plain Sleep on the system tick, every 15.625 ms unless a program asks for a
 // finer one: a 4 ms nap would sleep 15.6 ms and the Delay after it overshoot by 11 ms. A raised

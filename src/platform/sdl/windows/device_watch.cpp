@@ -1,7 +1,10 @@
 #include "platform/sdl/device_watch.h"
 
-#include <dbt.h>
+// dbt.h needs windows.h's types before it: not in the sorted order.
+// clang-format off
 #include <windows.h>
+#include <dbt.h>
+// clang-format on
 
 // SDL reads Windows' controllers (XInput, DirectInput) by asking: while a controller is in, the
 // wait is woken at the rate of a 60 Hz picture, so that a button is read within a frame. A device
