@@ -17,7 +17,7 @@ ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane"
-; The game holds a mutex of this name while it runs (src/platform/sdl/windows_quit_signals.cpp).
+; The game holds a mutex of this name while it runs (src/platform/os/windows/quit_signals.cpp).
 !define RUNNING_MUTEX "Dastremoyle.Corvane.Running"
 
 !include FileFunc.nsh
