@@ -63,8 +63,8 @@ void ContextChanged(pa_context* context, void* data) {
     return;
   }
   if (state != PA_CONTEXT_READY || clock.stream != nullptr) return;
-  const pa_sample_spec spec = {PA_SAMPLE_S16LE, Rate, 1};
-  clock.stream = pa_stream_new(context, "corvane-sink-clock-monitor", &spec, nullptr);
+  const pa_sample_spec format = {PA_SAMPLE_S16LE, Rate, 1};
+  clock.stream = pa_stream_new(context, "corvane-sink-clock-monitor", &format, nullptr);
   pa_stream_set_read_callback(clock.stream, Read, &clock);
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
