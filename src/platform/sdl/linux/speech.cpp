@@ -38,6 +38,8 @@ std::unique_ptr<SpeechService> OpenSpeechService(std::string& why) {
     for (char& c : said) {
       if (c == '\n' || c == '\r') c = ' ';
     }
+    // Its text may end on a reason it then leaves out ("... stating this as a reason: ").
+    said.erase(said.find_last_not_of(" :") + 1);
     why = "no speech server answers (speech-dispatcher: " + said + ")";
     std::free(error);
     return nullptr;
